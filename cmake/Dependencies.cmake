@@ -1,0 +1,25 @@
+# Every dependency is a Debian package installed by scripts/setup-deps.
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(SODIUM IMPORTED_TARGET libsodium)
+
+# RapidJSON is header only; Debian's config file names no target, so make one.
+find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
+add_library(RapidJSON::RapidJSON INTERFACE IMPORTED)
+target_include_directories(RapidJSON::RapidJSON INTERFACE ${RAPIDJSON_INCLUDE_DIR})
+target_compile_definitions(RapidJSON::RapidJSON INTERFACE RAPIDJSON_HAS_STDSTRING=1)
+
+# cpp-httplib is header only: the server uses it, and so does the test of the libcurl transport.
+find_path(HTTPLIB_INCLUDE_DIR httplib.h)
+
+if(CAUCORA_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(CAUCORA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

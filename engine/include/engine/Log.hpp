@@ -1,0 +1,19 @@
+#pragma once
+// The debug log: printf-style lines, no levels. By default lines go to standard error; tests
+// and the desktop runner install a sink to capture or forward them.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+using LogSink = std::function<void(const std::string& line)>;
+
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Installs a sink for every following line; an empty function restores standard error.
+void setLogSink(LogSink sink);
+
+// printf into a std::string, of any length.
+std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace engine

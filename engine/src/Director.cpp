@@ -1,0 +1,95 @@
+#include "engine/Director.hpp"
+
+#include "engine/ActionManager.hpp"
+#include "engine/AutoreleasePool.hpp"
+#include "engine/EventDispatcher.hpp"
+#include "engine/GLView.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Scheduler.hpp"
+
+namespace engine {
+namespace {
+Director* theDirector = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!theDirector) theDirector = new Director();
+    return theDirector;
+}
+
+Director* Director::getInstanceIfExists() { return theDirector; }
+
+void Director::destroyInstance() {
+    if (!theDirector) return;
+    Director* director = theDirector;
+    // Tear the scenes down while the director is still reachable: their clean-up unschedules.
+    if (director->runningScene_) {
+        director->runningScene_->onExitTransitionDidStart();
+        director->runningScene_->onExit();
+        director->runningScene_->cleanup();
+    }
+    director->runningScene_.reset();
+    director->nextScene_.reset();
+    AutoreleasePool::shared().clear();
+    director->actionManager_->removeAllActions();
+    director->eventDispatcher_->removeAllEventListeners();
+    AutoreleasePool::shared().clear();
+    theDirector = nullptr;
+    delete director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {}
+
+Director::~Director() = default;
+
+void Director::setOpenGLView(GLView* view) { view_ = view; }
+
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size{640, 1136}; }
+Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : getWinSize(); }
+Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2{0, 0}; }
+
+void Director::runWithScene(Scene* scene) {
+    if (runningScene_) {
+        replaceScene(scene);
+        return;
+    }
+    nextScene_ = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    nextScene_ = scene;
+}
+
+void Director::switchToNextScene() {
+    RefPtr<Scene> next = std::move(nextScene_);
+    RefPtr<Scene> old = std::move(runningScene_);
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    runningScene_ = next;
+    eventDispatcher_->setSceneForTouchOrder(next.get());
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+    if (sceneObserver_) sceneObserver_(next.get());
+}
+
+void Director::mainLoop(float dt) {
+    if (animating_) {
+        if (nextScene_) switchToNextScene();
+        scheduler_->runFunctionsFromOtherThreads();
+        scheduler_->update(dt);
+        actionManager_->update(dt * scheduler_->getTimeScale());
+        if (renderer_ && runningScene_) renderer_(runningScene_.get());
+        ++totalFrames_;
+        gameTime_ += dt;
+    }
+    AutoreleasePool::shared().clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/Value.hpp"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <type_traits>
+
+namespace engine {
+
+long long leadingLong(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        if (value > (LLONG_MAX - 9) / 10) break;  // saturate instead of overflowing
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+int leadingInt(const std::string& text) {
+    const long long value = leadingLong(text);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+int Value::asInt() const {
+    return std::visit(
+        [](const auto& v) -> int {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) return 0;
+            else if constexpr (std::is_same_v<T, std::string>) return leadingInt(v);
+            else return static_cast<int>(v);
+        },
+        data_);
+}
+
+double Value::asDouble() const {
+    return std::visit(
+        [](const auto& v) -> double {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) return 0;
+            else if constexpr (std::is_same_v<T, std::string>) {
+                double parsed = 0;
+                return std::sscanf(v.c_str(), "%lf", &parsed) == 1 ? parsed : 0.0;
+            } else return static_cast<double>(v);
+        },
+        data_);
+}
+
+float Value::asFloat() const { return static_cast<float>(asDouble()); }
+
+bool Value::asBool() const {
+    return std::visit(
+        [](const auto& v) -> bool {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) return false;
+            else if constexpr (std::is_same_v<T, std::string>) return !(v.empty() || v == "0" || v == "false");
+            else return v != 0;
+        },
+        data_);
+}
+
+std::string Value::asString() const {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) return "";
+            else if constexpr (std::is_same_v<T, std::string>) return v;
+            else if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
+            else if constexpr (std::is_same_v<T, int>) return std::to_string(v);
+            else {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(v));
+                return buffer;
+            }
+        },
+        data_);
+}
+
+}  // namespace engine

@@ -22,9 +22,6 @@ public:
     Node* getAssociatedNode() const { return node_; }
     int getFixedPriority() const { return fixedPriority_; }
 
-protected:
-    EventListener() = default;
-
 private:
     friend class EventDispatcher;
     bool enabled_ = true;

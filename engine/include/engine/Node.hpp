@@ -169,10 +169,11 @@ public:
     ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
 
-protected:
+    // Public so that factories of derived classes can build them; use `create`.
     Node();
     ~Node() override;
 
+protected:
     virtual void updateDisplayedOpacity(std::uint8_t parentOpacity);
     virtual void updateDisplayedColor(const Color3B& parentColor);
 

@@ -1,0 +1,57 @@
+#include "support/EngineFixture.hpp"
+
+#include "engine/AutoreleasePool.hpp"
+#include "engine/Director.hpp"
+#include "engine/EventDispatcher.hpp"
+#include "engine/Log.hpp"
+#include "engine/Node.hpp"
+#include "engine/Scene.hpp"
+
+namespace testing_support {
+
+void EngineFixture::SetUp() {
+    engine::Director::destroyInstance();
+    engine::AutoreleasePool::shared().clear();
+    logLines_.clear();
+    engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
+}
+
+void EngineFixture::TearDown() {
+    engine::Director::destroyInstance();
+    engine::AutoreleasePool::shared().clear();
+    engine::setLogSink({});
+}
+
+void EngineFixture::frame(float dt) { engine::Director::getInstance()->mainLoop(dt); }
+
+void EngineFixture::advance(float seconds) {
+    int frames = static_cast<int>(seconds / kFrame + 0.5f);
+    if (frames < 1) frames = 1;
+    for (int i = 0; i < frames; ++i) frame(kFrame);
+}
+
+void EngineFixture::runScene(engine::Scene* scene) {
+    engine::Director::getInstance()->runWithScene(scene);
+    frame();
+}
+
+void EngineFixture::tapAt(engine::Vec2 worldPoint) {
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouch(engine::EventTouch::Phase::Began, 0, worldPoint);
+    dispatcher->dispatchTouch(engine::EventTouch::Phase::Ended, 0, worldPoint);
+}
+
+void EngineFixture::tapNode(const engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::Size size = node->getContentSize();
+    tapAt(node->convertToWorldSpace(engine::Vec2{size.width / 2, size.height / 2}));
+}
+
+bool EngineFixture::logContains(const std::string& fragment) const {
+    for (const auto& line : logLines_) {
+        if (line.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace testing_support

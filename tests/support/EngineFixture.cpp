@@ -1,6 +1,12 @@
 #include "support/EngineFixture.hpp"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/AutoreleasePool.hpp"
+#include "engine/FileUtils.hpp"
+#include "engine/Random.hpp"
+#include "engine/UserDefault.hpp"
 #include "engine/Director.hpp"
 #include "engine/EventDispatcher.hpp"
 #include "engine/Log.hpp"
@@ -14,13 +20,36 @@ void EngineFixture::SetUp() {
     engine::AutoreleasePool::shared().clear();
     logLines_.clear();
     engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
+
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    std::string pattern = (std::filesystem::temp_directory_path() / "caucora-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    writableDir_ = pattern + "/";
+    engine::FileUtils::getInstance()->setWritablePath(writableDir_);
+
+    auto audio = std::make_unique<engine::RecordingAudioEngine>();
+    audio_ = audio.get();
+    engine::AudioEngine::setInstance(std::move(audio));
+    messageBoxes_.shown.clear();
+    messageBoxes_.install();
+    engine::seedSharedRandom(12345u);
 }
 
 void EngineFixture::TearDown() {
     engine::Director::destroyInstance();
     engine::AutoreleasePool::shared().clear();
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    engine::setMessageBoxPresenter({});
+    engine::AudioEngine::setInstance(nullptr);
     engine::setLogSink({});
+    std::error_code ignored;
+    std::filesystem::remove_all(writableDir_, ignored);
 }
+
+std::string EngineFixture::assetsDir() { return std::string(CAUCORA_SOURCE_DIR) + "/assets/"; }
+std::string EngineFixture::fixturesDir() { return std::string(CAUCORA_FIXTURE_DIR) + "/"; }
 
 void EngineFixture::frame(float dt) { engine::Director::getInstance()->mainLoop(dt); }
 

@@ -30,16 +30,8 @@ bool CallFunc::init(std::function<void()> function) {
 CallFunc* CallFunc::clone() const { return create(function_); }
 CallFunc* CallFunc::reverse() const { return clone(); }
 
-void CallFunc::startWithTarget(Node* target) {
-    ActionInstant::startWithTarget(target);
-    called_ = false;
-}
-
 void CallFunc::update(float) {
-    if (called_) return;
-    called_ = true;
-    // A copy: the call may stop and release this very action.
-    if (auto function = function_) function();
+    if (function_) function_();
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
@@ -54,15 +46,8 @@ bool CallFuncN::init(std::function<void(Node*)> function) {
 CallFuncN* CallFuncN::clone() const { return create(function_); }
 CallFuncN* CallFuncN::reverse() const { return clone(); }
 
-void CallFuncN::startWithTarget(Node* target) {
-    ActionInstant::startWithTarget(target);
-    called_ = false;
-}
-
 void CallFuncN::update(float) {
-    if (called_) return;
-    called_ = true;
-    if (auto function = function_) function(target_);
+    if (function_) function_(target_);
 }
 
 }  // namespace engine

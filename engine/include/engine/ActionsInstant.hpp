@@ -49,12 +49,10 @@ public:
 
     CallFunc* clone() const override;
     CallFunc* reverse() const override;
-    void startWithTarget(Node* target) override;
     void update(float t) override;
 
 private:
     std::function<void()> function_;
-    bool called_ = false;
 };
 
 // Calls a function once with the target node.
@@ -65,12 +63,10 @@ public:
 
     CallFuncN* clone() const override;
     CallFuncN* reverse() const override;
-    void startWithTarget(Node* target) override;
     void update(float t) override;
 
 private:
     std::function<void(Node*)> function_;
-    bool called_ = false;
 };
 
 }  // namespace engine

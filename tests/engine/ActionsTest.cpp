@@ -335,6 +335,7 @@ TEST_F(ActionsTest, CallFuncThatRemovesItsNodeStopsTheNodesOtherActions) {
     int after = 0;
     auto* mortal = engine_tests::MortalNode::create(&destroyed);
     scene->addChild(mortal);
+    frame();  // drained: only the parent and, once it has actions, the action manager hold it
     mortal->runAction(Sequence::create(CallFunc::create([mortal] { mortal->removeFromParent(); }),
                                        CallFunc::create([&] { ++after; })));
     mortal->runAction(CallFunc::create([&] { ++after; }));  // later in the same frame's list

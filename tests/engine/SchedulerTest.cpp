@@ -124,13 +124,14 @@ TEST_F(SchedulerTest, TimerThatRemovesItsNodeStopsTheNodesOtherCallbacks) {
     int later = 0, updates = 0;
     auto* node = engine_tests::MortalNode::create(&destroyed);
     scene->addChild(node);
+    frame();  // drained: only the parent holds it, so removing it deletes it mid-callback
     node->schedule([node](float) { node->removeFromParent(); }, 0.1f, "remover");
     node->schedule([&](float) { ++later; }, 0.1f, "later");
     Node* watcher = Node::create();
     scene->addChild(watcher);
     watcher->schedule([&](float) { ++updates; }, 0, "watcher");
     frame(0.5f);
-    EXPECT_TRUE(destroyed) << "only its parent held it";
+    EXPECT_TRUE(destroyed);
     EXPECT_EQ(later, 0);
     EXPECT_EQ(updates, 1) << "other nodes' timers go on";
     frame(0.5f);

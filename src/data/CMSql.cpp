@@ -209,6 +209,8 @@ void CMSql::closeDataBase() {
 
 int CMSql::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
+bool CMSql::isInTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
 void CMSql::setStatementObserver(StatementObserver observer) {
     observer_ = std::move(observer);
     installObserver();

@@ -51,17 +51,18 @@ void Utility::setResources() {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
     const engine::Size frame = view ? view->getFrameSize() : engine::Size{640, 1136};
+    // Single precision throughout: a frame of exactly 1.42 or 1.65 (e.g. 100 x 142) must land
+    // on the upper class, which comparing the float ratio with a double threshold would miss.
     const float ratio = frame.width > 0 ? frame.height / frame.width : 0.0f;
-    const double r = ratio;
 
     const std::string root = isRepublicanApp() ? "Republican_Resources" : "Democratic_Resources";
     std::vector<std::string> paths{root};
     engine::Size design;
-    if (r < 1.42) {
+    if (ratio < 1.42f) {
         isIPad = true;
         paths.insert(paths.end(), {"Common_Resources/iPad", "Common_Resources/iPadBg", root + "/iPadBg"});
         design = {768, 1024};
-    } else if (r < 1.65) {
+    } else if (ratio < 1.65f) {
         isIphone = true;
         paths.insert(paths.end(), {"Common_Resources/iPhoneHD", "Common_Resources/iPhoneHDBg", root + "/iPhoneHDBg"});
         design = {640, 960};

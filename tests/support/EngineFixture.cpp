@@ -5,6 +5,7 @@
 
 #include "engine/AutoreleasePool.hpp"
 #include "engine/FileUtils.hpp"
+#include "engine/HttpClient.hpp"
 #include "engine/Random.hpp"
 #include "engine/UserDefault.hpp"
 #include "engine/Director.hpp"
@@ -16,6 +17,8 @@
 namespace testing_support {
 
 void EngineFixture::SetUp() {
+    // The client's completions travel through the director's scheduler: it goes first.
+    engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     engine::AutoreleasePool::shared().clear();
     logLines_.clear();
@@ -37,6 +40,7 @@ void EngineFixture::SetUp() {
 }
 
 void EngineFixture::TearDown() {
+    engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     engine::AutoreleasePool::shared().clear();
     engine::UserDefault::destroyInstance();

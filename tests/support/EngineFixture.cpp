@@ -13,6 +13,8 @@
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
+#include "engine/SpriteFrameCache.hpp"
+#include "engine/TextureCache.hpp"
 
 namespace testing_support {
 
@@ -24,6 +26,8 @@ void EngineFixture::SetUp() {
     logLines_.clear();
     engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
 
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
     engine::UserDefault::destroyInstance();
     engine::FileUtils::destroyInstance();
     std::string pattern = (std::filesystem::temp_directory_path() / "caucora-test-XXXXXX").string();
@@ -43,6 +47,8 @@ void EngineFixture::TearDown() {
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     engine::AutoreleasePool::shared().clear();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
     engine::UserDefault::destroyInstance();
     engine::FileUtils::destroyInstance();
     engine::setMessageBoxPresenter({});

@@ -51,17 +51,18 @@ void Utility::setResources() {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
     const engine::Size frame = view ? view->getFrameSize() : engine::Size{640, 1136};
+    // Single precision throughout: a frame of exactly 1.42 or 1.65 (e.g. 100 x 142) must land
+    // on the upper class, which comparing the float ratio with a double threshold would miss.
     const float ratio = frame.width > 0 ? frame.height / frame.width : 0.0f;
-    const double r = ratio;
 
     const std::string root = isRepublicanApp() ? "Republican_Resources" : "Democratic_Resources";
     std::vector<std::string> paths{root};
     engine::Size design;
-    if (r < 1.42) {
+    if (ratio < 1.42f) {
         isIPad = true;
         paths.insert(paths.end(), {"Common_Resources/iPad", "Common_Resources/iPadBg", root + "/iPadBg"});
         design = {768, 1024};
-    } else if (r < 1.65) {
+    } else if (ratio < 1.65f) {
         isIphone = true;
         paths.insert(paths.end(), {"Common_Resources/iPhoneHD", "Common_Resources/iPhoneHDBg", root + "/iPhoneHDBg"});
         design = {640, 960};
@@ -103,14 +104,14 @@ void Utility::setAllUserDefaultToFalseOfTutorial() {
 
 bool Utility::getOnGameScene() { return store().getBoolForKey(keys::kInGameScene, false); }
 void Utility::setOnGameScene(bool onGameScene) { store().setBoolForKey(keys::kInGameScene, onGameScene); }
-bool Utility::getForVoting() { return store().getBoolForKey(keys::kForVoting, true); }
-void Utility::setForVoting(bool offerAgain) { store().setBoolForKey(keys::kForVoting, offerAgain); }
+bool Utility::getVotingPopUpShowInFuture() { return store().getBoolForKey(keys::kForVoting, true); }
+void Utility::setVotingPopUpShowInFuture(bool offerAgain) { store().setBoolForKey(keys::kForVoting, offerAgain); }
 bool Utility::getPasswordSaved() { return store().getBoolForKey(keys::kPasswordSaved, false); }
 void Utility::setPasswordSaved(bool saved) { store().setBoolForKey(keys::kPasswordSaved, saved); }
-int Utility::getGamesWonForPopUp() { return store().getIntegerForKey(keys::kGamesWonForPopUp, 0); }
-void Utility::setGamesWonForPopUp(int count) { store().setIntegerForKey(keys::kGamesWonForPopUp, count); }
-void Utility::incrementGamesWonForPopUp() { setGamesWonForPopUp(getGamesWonForPopUp() + 1); }
-void Utility::resetGamesWonForPopUp() { setGamesWonForPopUp(0); }
+int Utility::getStateWonForPopUp() { return store().getIntegerForKey(keys::kGamesWonForPopUp, 0); }
+void Utility::setStateWonForPopUp(int count) { store().setIntegerForKey(keys::kGamesWonForPopUp, count); }
+void Utility::incrementStateWonForPopUp() { setStateWonForPopUp(getStateWonForPopUp() + 1); }
+void Utility::resetStateWonForPopUp() { setStateWonForPopUp(0); }
 int Utility::getSuperTuesdayPlayedCount() { return store().getIntegerForKey(keys::kSuperTuesdayPlayedCount, 0); }
 void Utility::setSuperTuesdayPlayedCount(int count) { store().setIntegerForKey(keys::kSuperTuesdayPlayedCount, count); }
 void Utility::incrementSuperTuesdayPlayedCount() { setSuperTuesdayPlayedCount(getSuperTuesdayPlayedCount() + 1); }

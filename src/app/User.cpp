@@ -32,11 +32,11 @@ void User::getUserDetails() {
     setUserLoginStatus(s.getBoolForKey(keys::kLogin, false));
     setUserLoginWithFacebook(s.getBoolForKey(keys::kLoginWithFacebook, false));
     setUserID(s.getStringForKey(keys::kUserId));
-    setUserEmail(s.getStringForKey(keys::kEmailId));
+    setUserEmailID(s.getStringForKey(keys::kEmailId));
     setUserCandidateID(s.getStringForKey(keys::kUserCandidateId));
     setUserCandidateName(s.getStringForKey(keys::kUserCandidateName));
     setUserPartyID(s.getStringForKey(keys::kUserPartyId));
-    setUserFacebookID(s.getStringForKey(keys::kFacebookId));
+    setUserFacebookId(s.getStringForKey(keys::kFacebookId));
     setUserFirstName(s.getStringForKey(keys::kFirstName));
     setUserLastName(s.getStringForKey(keys::kLastName));
     setUserAge(s.getStringForKey(keys::kAge));

@@ -27,11 +27,11 @@ public:
     virtual std::string get##Name() const { return member; } \
     virtual void set##Name(std::string value) { member = std::move(value); }
     CAUCORA_USER_FIELD(UserID, userId_)
-    CAUCORA_USER_FIELD(UserEmail, email_)
+    CAUCORA_USER_FIELD(UserEmailID, email_)
     CAUCORA_USER_FIELD(UserCandidateID, candidateId_)
     CAUCORA_USER_FIELD(UserCandidateName, candidateName_)
     CAUCORA_USER_FIELD(UserPartyID, partyId_)
-    CAUCORA_USER_FIELD(UserFacebookID, facebookId_)
+    CAUCORA_USER_FIELD(UserFacebookId, facebookId_)
     CAUCORA_USER_FIELD(UserFirstName, firstName_)
     CAUCORA_USER_FIELD(UserLastName, lastName_)
     CAUCORA_USER_FIELD(UserAge, age_)

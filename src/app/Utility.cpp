@@ -104,14 +104,14 @@ void Utility::setAllUserDefaultToFalseOfTutorial() {
 
 bool Utility::getOnGameScene() { return store().getBoolForKey(keys::kInGameScene, false); }
 void Utility::setOnGameScene(bool onGameScene) { store().setBoolForKey(keys::kInGameScene, onGameScene); }
-bool Utility::getForVoting() { return store().getBoolForKey(keys::kForVoting, true); }
-void Utility::setForVoting(bool offerAgain) { store().setBoolForKey(keys::kForVoting, offerAgain); }
+bool Utility::getVotingPopUpShowInFuture() { return store().getBoolForKey(keys::kForVoting, true); }
+void Utility::setVotingPopUpShowInFuture(bool offerAgain) { store().setBoolForKey(keys::kForVoting, offerAgain); }
 bool Utility::getPasswordSaved() { return store().getBoolForKey(keys::kPasswordSaved, false); }
 void Utility::setPasswordSaved(bool saved) { store().setBoolForKey(keys::kPasswordSaved, saved); }
-int Utility::getGamesWonForPopUp() { return store().getIntegerForKey(keys::kGamesWonForPopUp, 0); }
-void Utility::setGamesWonForPopUp(int count) { store().setIntegerForKey(keys::kGamesWonForPopUp, count); }
-void Utility::incrementGamesWonForPopUp() { setGamesWonForPopUp(getGamesWonForPopUp() + 1); }
-void Utility::resetGamesWonForPopUp() { setGamesWonForPopUp(0); }
+int Utility::getStateWonForPopUp() { return store().getIntegerForKey(keys::kGamesWonForPopUp, 0); }
+void Utility::setStateWonForPopUp(int count) { store().setIntegerForKey(keys::kGamesWonForPopUp, count); }
+void Utility::incrementStateWonForPopUp() { setStateWonForPopUp(getStateWonForPopUp() + 1); }
+void Utility::resetStateWonForPopUp() { setStateWonForPopUp(0); }
 int Utility::getSuperTuesdayPlayedCount() { return store().getIntegerForKey(keys::kSuperTuesdayPlayedCount, 0); }
 void Utility::setSuperTuesdayPlayedCount(int count) { store().setIntegerForKey(keys::kSuperTuesdayPlayedCount, count); }
 void Utility::incrementSuperTuesdayPlayedCount() { setSuperTuesdayPlayedCount(getSuperTuesdayPlayedCount() + 1); }

@@ -51,14 +51,15 @@ public:
     // ---- flags and counters ----
     static bool getOnGameScene();
     static void setOnGameScene(bool onGameScene);
-    static bool getForVoting();
-    static void setForVoting(bool offerAgain);
+    static bool getVotingPopUpShowInFuture();
+    static void setVotingPopUpShowInFuture(bool offerAgain);
     static bool getPasswordSaved();
     static void setPasswordSaved(bool saved);
-    static int getGamesWonForPopUp();
-    static void setGamesWonForPopUp(int count);
-    static void incrementGamesWonForPopUp();
-    static void resetGamesWonForPopUp();
+    // States completed since the voting pop-up was last offered ("GAMESWONForPopUp").
+    static int getStateWonForPopUp();
+    static void setStateWonForPopUp(int count);
+    static void incrementStateWonForPopUp();
+    static void resetStateWonForPopUp();
     static int getSuperTuesdayPlayedCount();
     static void setSuperTuesdayPlayedCount(int count);
     static void incrementSuperTuesdayPlayedCount();
@@ -90,6 +91,11 @@ public:
 
     // ---- sound ----
     static void playButtonSound();
+
+    // ---- overlays ----
+    // Adds the waiting pop-up (tag 54321) to the scene on screen unless it has one.
+    static void addWatingScreen();
+    static void removeWatingScreen();
 
     // ---- files and sprites ----
     // The writable directory, with its trailing separator.

@@ -88,7 +88,7 @@ TEST_F(UtilityTest, PowersAndWallet) {
 
 TEST_F(UtilityTest, FlagDefaultsAndTutorialReset) {
     EXPECT_FALSE(Utility::getOnGameScene());
-    EXPECT_TRUE(Utility::getForVoting());
+    EXPECT_TRUE(Utility::getVotingPopUpShowInFuture());
     EXPECT_FALSE(Utility::getPasswordSaved());
     EXPECT_TRUE(Utility::getCreatingGameFirstTime());
     Utility::setHowToDeleteShown(false);
@@ -100,11 +100,11 @@ TEST_F(UtilityTest, FlagDefaultsAndTutorialReset) {
                             "FirstTimeOnGameSceneForSuperTuesday"}) {
         EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(key, false)) << key;
     }
-    Utility::incrementGamesWonForPopUp();
-    Utility::incrementGamesWonForPopUp();
+    Utility::incrementStateWonForPopUp();
+    Utility::incrementStateWonForPopUp();
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GAMESWONForPopUp"), 2);
-    Utility::resetGamesWonForPopUp();
-    EXPECT_EQ(Utility::getGamesWonForPopUp(), 0);
+    Utility::resetStateWonForPopUp();
+    EXPECT_EQ(Utility::getStateWonForPopUp(), 0);
     Utility::incrementSuperTuesdayPlayedCount();
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("SuperTuesdayPlayedCount"), 1);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/AutoreleasePool.hpp"
 #include "engine/FileUtils.hpp"
+#include "engine/HttpClient.hpp"
 #include "engine/Random.hpp"
 #include "engine/UserDefault.hpp"
 #include "engine/Director.hpp"
@@ -12,15 +13,21 @@
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
+#include "engine/SpriteFrameCache.hpp"
+#include "engine/TextureCache.hpp"
 
 namespace testing_support {
 
 void EngineFixture::SetUp() {
+    // The client's completions travel through the director's scheduler: it goes first.
+    engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     engine::AutoreleasePool::shared().clear();
     logLines_.clear();
     engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
 
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
     engine::UserDefault::destroyInstance();
     engine::FileUtils::destroyInstance();
     std::string pattern = (std::filesystem::temp_directory_path() / "caucora-test-XXXXXX").string();
@@ -37,8 +44,11 @@ void EngineFixture::SetUp() {
 }
 
 void EngineFixture::TearDown() {
+    engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     engine::AutoreleasePool::shared().clear();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
     engine::UserDefault::destroyInstance();
     engine::FileUtils::destroyInstance();
     engine::setMessageBoxPresenter({});

@@ -80,9 +80,16 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& filename) const {
     const std::string path = fullPathForFilename(filename);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::vector<unsigned char> data;
+    unsigned char chunk[65536];
+    std::size_t read = 0;
+    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + read);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return data;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {

@@ -33,7 +33,10 @@ CMSql::~CMSql() { closeDataBase(); }
 void CMSql::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 std::string CMSql::databasePath() {
-    return engine::FileUtils::getInstance()->getWritablePath() + schema::kQuestionFileName;
+    std::string directory = engine::FileUtils::getInstance()->getWritablePath();
+    // The name carries its own separator; the writable directory usually ends with one.
+    if (!directory.empty() && directory.back() == '/') directory.pop_back();
+    return directory + schema::kQuestionFileName;
 }
 
 int CMSql::fail(int code, const char* format) {
@@ -208,6 +211,8 @@ void CMSql::closeDataBase() {
 }
 
 int CMSql::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+
+bool CMSql::isInTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
 void CMSql::setStatementObserver(StatementObserver observer) {
     observer_ = std::move(observer);

@@ -74,6 +74,9 @@ public:
 
     // Rows changed by the last statement run.
     int changes() const;
+    // True between BEGIN and its COMMIT or ROLLBACK (SQLite may roll back by itself on
+    // some failures, such as a full disk).
+    bool isInTransaction() const;
     int getLastResultCode() const { return lastResultCode_; }
     const std::string& getLastErrorMessage() const { return lastErrorMessage_; }
 

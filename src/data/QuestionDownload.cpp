@@ -81,31 +81,42 @@ QuestionDownloadResult storeDownloadedQuestions(CMSql& store, const std::string&
         return result;
     }
 
+    // One transaction for the whole download: a commit per batch would cost more than the
+    // writing itself. A batch that fails is undone alone and the others go on; a failure
+    // that undoes the transaction (a full disk, say) ends the download with none of it kept.
+    if (store.executeQuery("BEGIN") != CMSql::kOk) return result;
     const auto elements = questions->GetArray();
     const int last = static_cast<int>(elements.Size()) - 1;
     std::unordered_map<int, std::string> sqlByRows;  // at most three sizes in a download
     SqlParams params;
     params.reserve(static_cast<std::size_t>(kParamsPerRow * (kBatchStride + 1)));
-    bool allWritten = true;
+    bool everyBatchWritten = true;
     for (int index = 0; index <= last; ++index) {
-        if (appendRow(elements[static_cast<rapidjson::SizeType>(index)], index, params)) {
-            ++result.stored;
-        } else {
-            ++result.skipped;
-        }
+        if (!appendRow(elements[static_cast<rapidjson::SizeType>(index)], index, params)) ++result.skipped;
         if (!closesBatch(index, last) || params.empty()) continue;
         const int rows = static_cast<int>(params.size()) / kParamsPerRow;
         auto sql = sqlByRows.find(rows);
         if (sql == sqlByRows.end()) sql = sqlByRows.emplace(rows, insertSql(rows)).first;
-        if (store.executeQuery(sql->second, params) != CMSql::kOk) {
-            allWritten = false;
-            result.stored -= rows;
-        }
+        const bool written = store.executeQuery(sql->second, params) == CMSql::kOk;
         params.clear();
+        if (written) {
+            result.stored += rows;
+            continue;
+        }
+        everyBatchWritten = false;
+        if (!store.isInTransaction()) {
+            result.stored = 0;
+            return result;
+        }
+    }
+    if (store.executeQuery("COMMIT") != CMSql::kOk) {
+        if (store.isInTransaction()) store.executeQuery("ROLLBACK");
+        result.stored = 0;
+        return result;
     }
 
-    result.complete = allWritten;
-    if (allWritten) engine::UserDefault::getInstance()->setBoolForKey(keys::kCollectAllQuestion, true);
+    result.complete = everyBatchWritten;
+    if (everyBatchWritten) engine::UserDefault::getInstance()->setBoolForKey(keys::kCollectAllQuestion, true);
     return result;
 }
 

@@ -5,7 +5,10 @@
 //
 // Rows are written in batches, each one multi-row statement: elements 0 to 50, then 51 to
 // 100, 101 to 150 … (element indices of the reply), the last element closing the final
-// batch. A batch that fails leaves the rows it would have replaced untouched.
+// batch. The batches share one transaction. A batch that fails leaves the rows it would
+// have replaced untouched and the other batches are kept; a failure that undoes the
+// transaction (a full disk) keeps nothing of the download, and so does a crash before its
+// commit.
 //
 // Elements are checked first: one that is no object, lacks one of "qid", "question",
 // "choice1" … "choice4", "category_id", "correct_answer" or has one that is not a string, or

@@ -1,6 +1,7 @@
 #pragma once
-// Picking the next question of a category: a random question not yet asked in the current
-// cycle of its category, marked asked as it is picked. When every question of the category
+// Picking the next question of a category: a question not yet asked in the current cycle of
+// its category, drawn uniformly with the shared random generator (so seeded runs repeat),
+// marked asked as it is picked. When every question of the category
 // has been asked, the category starts a new cycle (all unasked again) and the pick is made
 // from it.
 //

@@ -1,7 +1,6 @@
 #pragma once
-// Fixture of the local-game-data tests: the engine fixture plus fresh singletons of this
-// subsystem, a host that records the messages sent to it, and helpers to build the server's
-// question reply.
+// Fixture of the local-game-data tests: the game fixture (fresh singletons, the test host)
+// plus helpers to reach the question store and to build the server's question reply.
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -9,21 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Host.hpp"
-#include "app/NativeBridge.hpp"
-#include "app/User.hpp"
-#include "data/CMCurrentGameData.hpp"
 #include "data/CMSql.hpp"
-#include "data/SavedLastStateGame.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace data_test {
-
-class RecordingHost : public caucora::Host {
-public:
-    void onMessage(const caucora::HostMessage& message) override { messages.push_back(message); }
-    std::vector<caucora::HostMessage> messages;
-};
 
 // One element of "allquestions", as the server sends it.
 struct ServerQuestion {
@@ -62,26 +50,8 @@ inline std::string questionsReply(const std::vector<ServerQuestion>& questions) 
     return buffer.GetString();
 }
 
-class DataFixture : public testing_support::EngineFixture {
+class DataFixture : public testing_support::GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        resetSingletons();
-        caucora::NativeBridge::shared()->setHost(&host);
-    }
-    void TearDown() override {
-        resetSingletons();  // the question file closes before its folder goes
-        EngineFixture::TearDown();
-    }
-
-    static void resetSingletons() {
-        caucora::CMSql::destroyInstance();
-        caucora::CMCurrentGameData::destroyInstance();
-        caucora::SavedLastStateGame::destroyInstance();
-        caucora::User::destroyInstance();
-        caucora::NativeBridge::destroyInstance();
-    }
-
     // The store, connected, with its question table.
     static caucora::CMSql& openStore() {
         caucora::CMSql& store = *caucora::CMSql::shared();
@@ -95,8 +65,6 @@ protected:
         const auto rows = caucora::CMSql::shared()->queryRows("SELECT flag FROM question WHERE idx = ?", {qid});
         return rows.empty() ? -1 : std::stoi(rows.front().front().value_or("-1"));
     }
-
-    RecordingHost host;
 };
 
 }  // namespace data_test

@@ -150,22 +150,30 @@ TEST_F(QuestionDownloadTest, AReplyWithoutAQuestionArrayStoresNothingAndAsksAgai
 }
 
 TEST_F(QuestionDownloadTest, AFailedBatchKeepsItsOldRowsAndTheDownloadIsNotMarkedComplete) {
-    storeDownloadedQuestions(store(), questionsReply(numbered(60)));
-    engine::UserDefault::getInstance()->setBoolForKey(caucora::keys::kCollectAllQuestion, false);
-    // Make the second batch (elements 51–59) fail part-way through.
-    store().executeQuery(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON question WHEN NEW.idx = '55' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    struct Case {
+        const char* raise;  // how the second batch (elements 51–59) fails
+        int stored;
+        const char* element50;
+    };
+    for (const Case c : {Case{"ABORT", 51, "new text"}, Case{"ROLLBACK", 0, "Question 50"}}) {
+        store().executeQuery("DROP TRIGGER IF EXISTS refuse");
+        storeDownloadedQuestions(store(), questionsReply(numbered(60)));
+        engine::UserDefault::getInstance()->setBoolForKey(caucora::keys::kCollectAllQuestion, false);
+        store().executeQuery(std::string("CREATE TRIGGER refuse BEFORE UPDATE ON question WHEN NEW.idx = '55' "
+                                         "BEGIN SELECT RAISE(") + c.raise + ", 'refused'); END");
 
-    auto questions = numbered(60);
-    for (auto& q : questions) q.question = "new text";
-    auto result = storeDownloadedQuestions(store(), questionsReply(questions));
+        auto questions = numbered(60);
+        for (auto& q : questions) q.question = "new text";
+        auto result = storeDownloadedQuestions(store(), questionsReply(questions));
 
-    EXPECT_FALSE(result.complete);
-    EXPECT_EQ(result.stored, 51);
-    EXPECT_EQ(row("50")[1], "new text");
-    EXPECT_EQ(row("51")[1], "Question 51");  // the whole failed batch kept its rows
-    EXPECT_EQ(row("59")[1], "Question 59");
-    EXPECT_FALSE(collectedAll());
+        EXPECT_FALSE(result.complete) << c.raise;
+        EXPECT_EQ(result.stored, c.stored) << c.raise;
+        EXPECT_EQ(row("50")[1], c.element50) << c.raise;
+        EXPECT_EQ(row("51")[1], "Question 51") << c.raise;  // the failed batch kept its rows
+        EXPECT_EQ(row("59")[1], "Question 59") << c.raise;
+        EXPECT_EQ(rowCount(), 60) << c.raise;
+        EXPECT_FALSE(collectedAll()) << c.raise;
+    }
     EXPECT_TRUE(logContains("refused"));
 }
 

@@ -1,4 +1,5 @@
 #include "app/Config.hpp"
+#include "app/User.hpp"
 #include "app/Utility.hpp"
 #include "data/SavedLastStateGame.hpp"
 #include "DataFixture.hpp"
@@ -95,15 +96,15 @@ TEST_F(SavedLastStateGameTest, ReportMailCarriesTheSavedQuestion) {
     saved()->setChoice4("Maine");
     Utility::reportQuestionToServer();
 
-    ASSERT_EQ(host.messages.size(), 2u);
-    for (const auto& message : host.messages) {
+    ASSERT_EQ(host().messages.size(), 2u);
+    for (const auto& message : host().messages) {
         EXPECT_EQ(message.name, "launchMailAppOnDevice");
         ASSERT_TRUE(message.params.has_value());
         EXPECT_EQ(message.params->at("link"), caucora::config::kSupportMail);
         EXPECT_EQ(message.params->at("subject"), "Report Question");
     }
-    EXPECT_EQ(host.messages[0].params->at("body"), "No Question Answered");
-    EXPECT_EQ(host.messages[1].params->at("body"),
+    EXPECT_EQ(host().messages[0].params->at("body"), "No Question Answered");
+    EXPECT_EQ(host().messages[1].params->at("body"),
               "Question :- Which state is the \"Buckeye State\"? 100%s\nChoice 1:-Ohio\nChoice 2:-Iowa\n"
               "Choice 3:-Utah\nChoice 4:-Maine\n");
 }

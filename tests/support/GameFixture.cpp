@@ -3,6 +3,9 @@
 #include "app/NativeBridge.hpp"
 #include "app/User.hpp"
 #include "app/Utility.hpp"
+#include "data/CMCurrentGameData.hpp"
+#include "data/CMSql.hpp"
+#include "data/SavedLastStateGame.hpp"
 #include "engine/Director.hpp"
 #include "engine/GLView.hpp"
 
@@ -12,6 +15,10 @@ void GameFixture::resetGameSingletons() {
     caucora::User::destroyInstance();
     caucora::NativeBridge::destroyInstance();
     caucora::Utility::resetStaticState();
+    // Closes the question file before the test's folder is removed.
+    caucora::CMSql::destroyInstance();
+    caucora::CMCurrentGameData::destroyInstance();
+    caucora::SavedLastStateGame::destroyInstance();
 }
 
 void GameFixture::SetUp() {

@@ -85,6 +85,15 @@ TEST_F(QuestionScreenTest, FullPrimaryClockEndsTheQuestionAsWrongOnTheTickAfterZ
     EXPECT_FALSE(hud->isCounterBlinking());
 }
 
+TEST_F(QuestionScreenTest, AClockRestoredAfterTheBackgroundIsPickedUpOnTheNextTick) {
+    start(fullPrimary());
+    advance(5.0f);
+    Utility::timeForAnswer = 0;  // away longer than the seconds that were left
+    advance(1.0f);
+    EXPECT_EQ(sentCount(kReport), 1u);
+    EXPECT_EQ(member(lastBodyJson(kReport), "rightOrwrong"), "0");
+}
+
 TEST_F(QuestionScreenTest, ClockBlinksFromTenAndPulsesMoreTimeBelowAThird) {
     setPower(keys::kMoreTime, 1);
     start(fullPrimary());

@@ -1,10 +1,19 @@
 #include "game/MapQuestionStart.hpp"
 
+#include <algorithm>
+#include <climits>
+
 #include "data/AllStatesRecord.hpp"
 #include "data/CMCurrentGameData.hpp"
 #include "data/QuestionStartKeys.hpp"
 
 namespace caucora {
+
+int delegatesStillOpen(const AllStatesRecord& state) {
+    const long long open = static_cast<long long>(state.getStateTotalDelegate()) -
+                           (static_cast<long long>(state.getUserScore()) + state.getOponentScore());
+    return static_cast<int>(std::clamp<long long>(open, INT_MIN, INT_MAX));
+}
 
 engine::ValueMap buildQuestionStartParameters(const AllStatesRecord& state, const CMCurrentGameData& game,
                                               const std::string& userId, const MapTurnSummary& turn) {
@@ -19,8 +28,7 @@ engine::ValueMap buildQuestionStartParameters(const AllStatesRecord& state, cons
     parameters[params::kQuestionCategory] = std::to_string(turn.categoryNumber);
     parameters[params::kUserCurrentStateScore] = state.getUserScore();
     parameters[params::kOpenentCurrentStateScore] = state.getOponentScore();
-    parameters[params::kDelegateRequiredToWon] =
-        state.getStateTotalDelegate() - (state.getUserScore() + state.getOponentScore());
+    parameters[params::kDelegateRequiredToWon] = delegatesStillOpen(state);
     parameters[params::kDelegatePerQuestion] = state.getDelegatePerQuestion();
     parameters[params::kCurrentStateId] = state.getStateID();
     parameters[params::kUserCandidate] = game.getUserCandidateID();

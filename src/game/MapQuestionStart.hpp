@@ -20,6 +20,10 @@ struct MapTurnSummary {
     int statesWon = 0;
 };
 
+// Delegates nobody has won yet in the state: total − (this player's + the opponent's),
+// worked out wide and clamped so that no figure the server sends can overflow.
+int delegatesStillOpen(const AllStatesRecord& state);
+
 engine::ValueMap buildQuestionStartParameters(const AllStatesRecord& currentState, const CMCurrentGameData& game,
                                               const std::string& userId, const MapTurnSummary& turn);
 

@@ -67,6 +67,19 @@ when both are centred at the same point.
   72 x (c - 1) degrees clockwise: Foreign Policy, Geography, State Trivia, Candidates,
   US History.
 
+## Colours and words
+
+Pictures in the game's blue, red and white. Where a screen puts a label on a picture without
+giving the label a colour, the picture is dark (navy, red or green) so that white text reads on
+it; pictures the screens tint (`TopFront.png`, `CurrentStaeScore.png`, `Score.png`,
+`PowerLeft.png`, the state overlays) are white, so the tint is the colour shown. Pictures that
+carry their own words (`NetworkPopUp.png`, `PasswordPopup.png`, `popback.png`, `Retry.png`,
+`ButtonOk.png`, `CreateGame.png`, `EmailButton.png`, `Facebook.png`, `TimesUp.png`, the wheel,
+the score board, the how-to-play pages) use Lato Black and Lato Bold.
+
+Not made: the other edition's art (`Republican_Resources`, `LogoRepublicanTime.png`, the
+`Confetti_RP` frames), which this edition never names.
+
 ## Every name
 
 Kinds: `frame` (Location is its sheet's property list), `sheet`, `file`, `plist`, `sound`,

@@ -9,7 +9,7 @@ import math
 
 import magick as m
 from widgets import (BAR_BLUE, BRIGHT_BLUE, DARK_RED, DEEP_BLUE, GOLD, GREEN, GREY, INK,
-                     LIGHT_GREY, NAVY, PAPER, RED, SHADE, WHITE, bag, bars, button, chevron,
+                     LIGHT_GREY, NAVY, RED, SHADE, WHITE, bag, bars, button, chevron,
                      coin, columns, emblem, gear, globe, house, panel, person, pin, star,
                      star_points, stopwatch, stripes, wordmark)
 
@@ -154,7 +154,7 @@ def _popback(w, h):
     ops = panel(w, h, WHITE, (196, 204, 212), 26)
     ops += m.rounded(1, 1, w - 4, 92, 26, RED) + m.rounded(1, 50, w - 4, 92, 0, RED)
     ops += m.text_at(w / 2, 48, w, h, "Enjoying Caucora?", m.LATO_BLACK, 38, WHITE)
-    for i, x in enumerate((230, 265, 300, 335, 370)):
+    for x in (230, 265, 300, 335, 370):
         ops += star(x, 130, 16, GOLD, (196, 134, 0), 1.5)
     return ops + m.caption(50, 160, w - 100, "Cast your vote for us with a rating in the store. It only takes a moment.",
                            m.LATO_BOLD, 26, INK)

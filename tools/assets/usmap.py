@@ -175,6 +175,8 @@ def big_picture(path, state):
     for ring in state.rings:
         ops += magick.polygon([place(p) for p in ring], BIG_FILL, BIG_EDGE, 4)
     cx, cy = place(state.centre)
+    # keep the code on the picture where a narrow state's centre lies near its edge
+    cx, cy = min(max(cx, 36), w - 36), min(max(cy, 26), h - 26)
     ops += magick.text_at(cx, cy, w, h, state.code, magick.LATO_BLACK, 40, (255, 255, 255),
                           (0, 48, 66), 4)
     magick.render(path, w, h, ops)

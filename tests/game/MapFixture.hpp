@@ -108,6 +108,17 @@ protected:
         return dynamic_cast<SceneType*>(engine::Director::getInstance()->getNextScene());
     }
 
+    // Runs frames until a screen asks for the next scene, at most `limit` seconds; returns the
+    // seconds that took (more than `limit` when nothing asked). The next scene is not entered.
+    float advanceUntilNextScene(float limit) {
+        float elapsed = 0;
+        while (!engine::Director::getInstance()->getNextScene() && elapsed <= limit) {
+            frame();
+            elapsed += kFrame;
+        }
+        return elapsed;
+    }
+
     static engine::Node* runningSceneChild(int tag) {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         return scene ? scene->getChildByTag(tag) : nullptr;
@@ -165,6 +176,23 @@ protected:
         return menu ? menu->getChildByTag(MapLayer::kTagSpinButton) : nullptr;
     }
     static engine::Node* button(const MapLayer* layer, int tag) { return layer->getButtonMenu()->getChildByTag(tag); }
+    static engine::Node* superTuesdayPanel(const MapLayer* layer) {
+        return layer->getBackground()->getChildByTag(MapLayer::kTagSuperTuesdayPanel);
+    }
+    static engine::Node* startNowButton(const MapLayer* layer) {
+        engine::Node* panel = superTuesdayPanel(layer);
+        if (!panel) return nullptr;
+        for (engine::Node* child : panel->getChildren()) {
+            if (dynamic_cast<engine::Menu*>(child)) return child->getChildByTag(MapLayer::kTagStartNow);
+        }
+        return nullptr;
+    }
+    static std::string countdownText(const MapLayer* layer) {
+        engine::Node* panel = superTuesdayPanel(layer);
+        engine::Node* box = panel ? panel->getChildByTag(MapLayer::kTagCountdownBox) : nullptr;
+        auto* text = box ? dynamic_cast<engine::Label*>(box->getChildByTag(MapLayer::kTagCountdownText)) : nullptr;
+        return text ? text->getString() : "<none>";
+    }
 
     // How often a sound was played as an effect.
     std::size_t effectCount(const std::string& file) {

@@ -13,8 +13,10 @@ add_library(RapidJSON::RapidJSON INTERFACE IMPORTED)
 target_include_directories(RapidJSON::RapidJSON INTERFACE ${RAPIDJSON_INCLUDE_DIR})
 target_compile_definitions(RapidJSON::RapidJSON INTERFACE RAPIDJSON_HAS_STDSTRING=1)
 
-# cpp-httplib is header only: the server uses it, and so does the test of the libcurl transport.
+# cpp-httplib: the server uses it, and so does the test of the libcurl transport. Debian ships it
+# as a compiled library whose header must see the same feature macros, which its .pc file adds.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)
+pkg_check_modules(CPPHTTPLIB IMPORTED_TARGET cpp-httplib)
 
 if(CAUCORA_TESTS)
   find_package(GTest REQUIRED)

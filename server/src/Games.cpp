@@ -49,6 +49,7 @@ int Games::candidateFor(const User& opponent, int avoid) {
 }
 
 std::optional<User> Games::waitingPlayer(Connection& c, const User& me, GameMode mode) {
+    if (matchWindowSeconds_ <= 0) return std::nullopt;
     Statement& s = c.prepare(
         "SELECT user_id FROM match_pool WHERE mode = ?1 AND user_id <> ?2 AND since >= ?3 ORDER BY since LIMIT ?4");
     s.bind(1, static_cast<int>(mode)).bind(2, me.id).bind(3, nowSeconds() - matchWindowSeconds_).bind(4, kPoolCandidates);

@@ -6,7 +6,8 @@
 //
 // Random opponents: whoever asks for one is matched with another player who asked for the same
 // mode within the match window and has not been matched since; when there is none, the game
-// is against a bot and the asking player waits in the pool for the next request.
+// is against a bot and the asking player waits in the pool for the next request. A window of
+// 0 seconds matches nobody: every random opponent is a bot.
 
 #include <array>
 #include <cstdint>

@@ -21,7 +21,7 @@ namespace caucora::server {
 struct Server::Impl {
     explicit Impl(ServerConfig c)
         : config(std::move(c)),
-          log(config.verbose),
+          log(config.verbose, config.logSink),
           content(loadContent(config.contentFolder.empty() ? defaultContentFolder() : config.contentFolder)),
           database(prepareFolder(config.dataFolder) / "caucora-server.sqlite"),
           hasher(config.hashCost),

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ struct ServerConfig {
     std::int64_t matchWindowSeconds = 30 * 60;
     std::string publicUrl;                // base of links in mail; empty: http://host:port
     bool verbose = false;
+    std::function<void(const std::string&)> logSink;  // empty: standard error
 };
 
 class Server {

@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -41,6 +44,8 @@ public:
     Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
     Statement& bindNull(int index);
     Statement& bind(int index, const std::optional<std::string>& value);
+    // Binds bytes as a BLOB rather than as text.
+    Statement& bindBlob(int index, std::string_view bytes);
 
     // Steps once: true while a row is available.
     bool step();
@@ -49,6 +54,7 @@ public:
 
     std::int64_t integer(int column) const;
     std::string text(int column) const;
+    std::string blob(int column) const;
     bool isNull(int column) const;
 
     // Makes the statement ready for the next use (called by the connection's cache).
@@ -70,14 +76,23 @@ public:
 
     // A cached statement for this SQL text, reset and with its bindings cleared.
     Statement& prepare(const std::string& sql);
+    // Resets every cached statement, so that none keeps an old snapshot open.
+    void finishStatements();
     // Runs SQL text that takes no values (schema, pragmas, transaction control).
     void execute(const char* sql);
     std::int64_t lastInsertId() const;
     int changes() const;
+    sqlite3* handle() const { return db_; }
+
+    // Inside a write: runs `action` once the write is committed; never when it is undone.
+    void afterCommit(std::function<void()> action) { afterCommit_.push_back(std::move(action)); }
 
 private:
+    friend class Database;
+
     sqlite3* db_ = nullptr;
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> cache_;
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 class Database {
@@ -94,30 +109,30 @@ public:
         c.execute("BEGIN");
         struct End {
             Connection& c;
-            ~End() { c.execute("COMMIT"); }
+            ~End() {
+                c.finishStatements();
+                c.execute("COMMIT");
+            }
         } end{c};
         return work(c);
     }
 
-    // Runs `work` in one write transaction; an exception rolls it back and propagates.
+    // Runs `work` as one write and returns once it is committed. An exception thrown by
+    // `work` undoes its changes and propagates; so does a failed commit.
+    //
+    // Writes are committed in groups: while one group commits, the writes that arrive queue
+    // up and the next group runs them in one transaction, each inside its own savepoint. So
+    // every write is still all or nothing and in one order, and many concurrent writes
+    // share one commit.
     template <typename F>
     auto write(F&& work) {
-        std::lock_guard<std::mutex> writer(writeMutex_);
-        Lease lease(*this);
-        Connection& c = *lease.connection;
-        c.execute("BEGIN IMMEDIATE");
-        try {
-            if constexpr (std::is_void_v<decltype(work(c))>) {
-                work(c);
-                c.execute("COMMIT");
-            } else {
-                auto result = work(c);
-                c.execute("COMMIT");
-                return result;
-            }
-        } catch (...) {
-            c.execute("ROLLBACK");
-            throw;
+        using Result = decltype(work(std::declval<Connection&>()));
+        if constexpr (std::is_void_v<Result>) {
+            submit([&](Connection& c) { work(c); });
+        } else {
+            std::optional<Result> result;
+            submit([&](Connection& c) { result.emplace(work(c)); });
+            return std::move(*result);
         }
     }
 
@@ -129,13 +144,36 @@ private:
         std::unique_ptr<Connection> connection;
     };
 
+    struct Job {
+        std::function<void(Connection&)> task;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
     std::unique_ptr<Connection> acquire();
     void release(std::unique_ptr<Connection> connection);
+    void submit(std::function<void(Connection&)> task);
+    void commitGroup(std::vector<Job*>& group);
+    void checkpointLoop();
+    static int onCommit(void* self, sqlite3* db, const char* name, int logPages);
 
     std::string path_;
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
-    std::mutex writeMutex_;
+
+    std::unique_ptr<Connection> writer_;  // used only by the thread that commits a group
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::vector<Job*> queue_;
+    bool committing_ = false;
+
+    // Checkpoints run on their own thread and connection, so that copying the log back into
+    // the database (and its fsync) never holds up a write.
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    bool checkpointDue_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace caucora::server

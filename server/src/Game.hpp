@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,21 @@ enum class StateStatus { Decided = 1, Contested = 2, NotYetOpen = 3 };
 // Who took a decided state, or who won the game.
 enum class Outcome { Open = -1, Seat0 = 0, Seat1 = 1, Tie = 2 };
 
-struct GameState {
+// A state as the game was set up with it; it never changes, so copies of a game share it.
+struct StateSetup {
     std::string stateId;
     std::string name;
     std::string abbreviation;
     int delegates = 0;
     int delegatesPerQuestion = 0;
+};
+
+// What has happened in a state so far.
+struct GameState {
     StateStatus status = StateStatus::NotYetOpen;
     Outcome result = Outcome::Open;
     std::array<int, 2> score{};
     std::array<int, 2> time{};
-    bool changed = false;  // set by the rules so that only touched rows are written back
-
-    int open() const { return delegates - score[0] - score[1]; }
 };
 
 struct Game {
@@ -48,8 +51,12 @@ struct Game {
     std::array<int, 2> time{};     // Super Tuesday: seconds used
     Outcome winner = Outcome::Open;
     int firstFinisher = -1;  // Super Tuesday: the seat that played first
-    std::vector<GameState> states;
+    std::shared_ptr<const std::vector<StateSetup>> setup;  // one entry per state
+    std::vector<GameState> states;                          // in the same order
 
+    const StateSetup& setupOf(size_t index) const { return (*setup)[index]; }
+    // Delegates of the state nobody has taken yet.
+    int open(size_t index) const { return setupOf(index).delegates - states[index].score[0] - states[index].score[1]; }
     int seatOf(std::int64_t userId) const;  // -1 when the user does not play this game
     int currentIndex() const;                // the contested state, -1 when none
     int level() const;                       // decided states + 1

@@ -98,7 +98,10 @@ void addGameHandlers(Router& router, Games& games, Accounts& accounts) {
 
     router.json("/game/turnChange_After_WrongAnswer", [&](const RequestBody& b) {
         const TurnReport report = readReport(b);
-        return gameReply(games.report(b.id("user_id"), report), "Turn reported");
+        // The turn end reads only the envelope; the standing is for tools and tests.
+        Reply reply(true, "Turn reported");
+        writeGameStanding(reply, games.report(b.id("user_id"), report));
+        return reply.finish();
     });
 
     router.json("/game/deleteGame", [&](const RequestBody& b) {

@@ -27,7 +27,7 @@ int Game::level() const {
 const std::string& Game::currentStateName() const {
     static const std::string none;
     const int i = currentIndex();
-    return i < 0 ? none : states[static_cast<size_t>(i)].name;
+    return i < 0 ? none : setupOf(static_cast<size_t>(i)).name;
 }
 
 namespace {
@@ -38,17 +38,13 @@ Game newGame(GameMode mode, const std::vector<CalendarState>& states, std::array
     game.mode = mode;
     game.players = players;
     game.candidates = candidates;
+    auto setup = std::make_shared<std::vector<StateSetup>>();
     for (const CalendarState& s : states) {
-        GameState state;
-        state.stateId = s.id;
-        state.name = s.name;
-        state.abbreviation = s.abbreviation;
-        state.delegates = s.delegates;
-        state.delegatesPerQuestion = s.delegatesPerQuestion;
-        state.changed = true;
+        setup->push_back({s.id, s.name, s.abbreviation, s.delegates, s.delegatesPerQuestion});
         game.totalToWin += s.delegates;
-        game.states.push_back(std::move(state));
     }
+    game.states.resize(setup->size());
+    game.setup = std::move(setup);
     return game;
 }
 
@@ -82,24 +78,23 @@ AnswerOutcome answerQuestion(Game& game, int seat, bool right) {
     if (game.turn != seat) throw Refusal("It is your opponent's turn");
     const int index = game.currentIndex();
     if (index < 0) throw Refusal("No state is being contested");
-    GameState& state = game.states[static_cast<size_t>(index)];
+    const auto at = static_cast<size_t>(index);
+    GameState& state = game.states[at];
     AnswerOutcome outcome;
     if (!right) {
         game.turn = 1 - seat;
         return outcome;
     }
-    outcome.earned = std::min(state.delegatesPerQuestion, state.open());
+    outcome.earned = std::min(game.setupOf(at).delegatesPerQuestion, game.open(at));
     state.score[static_cast<size_t>(seat)] += outcome.earned;
-    state.changed = true;
     game.total[static_cast<size_t>(seat)] += outcome.earned;
-    if (state.open() <= 0) {
+    if (game.open(at) <= 0) {
         outcome.stateDecided = true;
         state.status = StateStatus::Decided;
         state.result = byScore(state.score[0], state.score[1]);
         if (static_cast<size_t>(index) + 1 < game.states.size()) {
             GameState& next = game.states[static_cast<size_t>(index) + 1];
             next.status = StateStatus::Contested;
-            next.changed = true;
         }
     }
     const bool reachedHalf = game.total[static_cast<size_t>(seat)] >= game.totalToWin / 2;
@@ -125,7 +120,6 @@ void playRun(Game& game, int seat, int right, int secondsUsed) {
     for (GameState& state : game.states) {
         state.score[s] = right;
         state.time[s] = secondsUsed;
-        state.changed = true;
     }
     if (!game.played[0] || !game.played[1]) return;
     Outcome winner = byScore(game.total[0], game.total[1]);

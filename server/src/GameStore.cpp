@@ -6,6 +6,43 @@ namespace caucora::server {
 
 namespace {
 
+constexpr size_t kProgressBytes = 2 + 4 * 4;  // per state
+
+// Writes `value` as four little-endian bytes at out[at] and moves `at` past them.
+void put32(std::string& out, size_t& at, int value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) out[at++] = static_cast<char>((v >> shift) & 0xff);
+}
+
+int get32(const std::string& in, size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
+    return static_cast<int>(static_cast<std::int32_t>(v));
+}
+
+std::string encodeProgress(const Game& g) {
+    std::string out(g.states.size() * kProgressBytes, '\0');
+    size_t at = 0;
+    for (const GameState& st : g.states) {
+        out[at++] = static_cast<char>(st.status);
+        out[at++] = static_cast<char>(static_cast<int>(st.result));
+        for (int value : {st.score[0], st.score[1], st.time[0], st.time[1]}) put32(out, at, value);
+    }
+    return out;
+}
+
+void decodeProgress(const std::string& in, Game& g) {
+    if (in.size() != g.states.size() * kProgressBytes) throw DatabaseError("game " + std::to_string(g.id) + " is damaged");
+    for (size_t i = 0; i < g.states.size(); ++i) {
+        const size_t at = i * kProgressBytes;
+        GameState& st = g.states[i];
+        st.status = static_cast<StateStatus>(static_cast<signed char>(in[at]));
+        st.result = static_cast<Outcome>(static_cast<signed char>(in[at + 1]));
+        st.score = {get32(in, at + 2), get32(in, at + 6)};
+        st.time = {get32(in, at + 10), get32(in, at + 14)};
+    }
+}
+
 void bindGame(Statement& s, const Game& g) {
     s.bind(1, static_cast<int>(g.mode));
     s.bind(2, g.completed ? 1 : 0);
@@ -16,26 +53,7 @@ void bindGame(Statement& s, const Game& g) {
     s.bind(13, g.total[0]).bind(14, g.total[1]).bind(15, g.time[0]).bind(16, g.time[1]);
     s.bind(17, static_cast<int>(g.winner)).bind(18, g.firstFinisher);
     s.bind(19, g.level()).bind(20, g.currentStateName()).bind(21, nowSeconds());
-}
-
-void writeState(Connection& c, std::int64_t gameId, size_t index, const GameState& st) {
-    Statement& s = c.prepare(
-        "INSERT OR REPLACE INTO game_states (game_id, idx, state_id, state_name, abbreviation, delegates, "
-        "per_question, status, result, score1, score2, time1, time2) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-    s.bind(1, gameId).bind(2, static_cast<std::int64_t>(index)).bind(3, st.stateId).bind(4, st.name);
-    s.bind(5, st.abbreviation).bind(6, st.delegates).bind(7, st.delegatesPerQuestion);
-    s.bind(8, static_cast<int>(st.status)).bind(9, static_cast<int>(st.result));
-    s.bind(10, st.score[0]).bind(11, st.score[1]).bind(12, st.time[0]).bind(13, st.time[1]);
-    s.run();
-}
-
-void writeChangedStates(Connection& c, Game& game) {
-    for (size_t i = 0; i < game.states.size(); ++i) {
-        if (!game.states[i].changed) continue;
-        writeState(c, game.id, i, game.states[i]);
-        game.states[i].changed = false;
-    }
+    s.bindBlob(23, encodeProgress(g));
 }
 
 }  // namespace
@@ -44,30 +62,38 @@ void insertGame(Connection& c, Game& game) {
     Statement& s = c.prepare(
         "INSERT INTO games (mode, completed, player1, player2, candidate1, candidate2, turn, total_to_win, "
         "max_time, max_question, played1, played2, total1, total2, time1, time2, winner, first_finisher, level, "
-        "current_state_name, updated_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)");
+        "current_state_name, updated_at, progress) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?23)");
     bindGame(s, game);
     s.run();
     game.id = c.lastInsertId();
-    writeChangedStates(c, game);
+    for (size_t i = 0; i < game.states.size(); ++i) {
+        const StateSetup& st = game.setupOf(i);
+        Statement& row = c.prepare(
+            "INSERT INTO game_states (game_id, idx, state_id, state_name, abbreviation, delegates, per_question) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        row.bind(1, game.id).bind(2, static_cast<std::int64_t>(i)).bind(3, st.stateId).bind(4, st.name);
+        row.bind(5, st.abbreviation).bind(6, st.delegates).bind(7, st.delegatesPerQuestion);
+        row.run();
+    }
 }
 
 void saveGame(Connection& c, Game& game) {
     Statement& s = c.prepare(
-        "UPDATE games SET mode = ?1, completed = ?2, player1 = ?3, player2 = ?4, candidate1 = ?5, candidate2 = ?6, "
-        "turn = ?7, total_to_win = ?8, max_time = ?9, max_question = ?10, played1 = ?11, played2 = ?12, "
+        // The players never change; leaving them out spares their indexes on every save.
+        "UPDATE games SET mode = ?1, completed = ?2, candidate1 = ?5, candidate2 = ?6, turn = ?7, "
+        "total_to_win = ?8, max_time = ?9, max_question = ?10, played1 = ?11, played2 = ?12, "
         "total1 = ?13, total2 = ?14, time1 = ?15, time2 = ?16, winner = ?17, first_finisher = ?18, level = ?19, "
-        "current_state_name = ?20, updated_at = ?21 WHERE id = ?22");
+        "current_state_name = ?20, updated_at = ?21, progress = ?23 WHERE id = ?22");
     bindGame(s, game);
     s.bind(22, game.id);
     s.run();
-    writeChangedStates(c, game);
 }
 
 std::optional<Game> loadGame(Connection& c, std::int64_t id) {
     Statement& s = c.prepare(
         "SELECT mode, completed, player1, player2, candidate1, candidate2, turn, total_to_win, max_time, "
-        "max_question, played1, played2, total1, total2, time1, time2, winner, first_finisher "
+        "max_question, played1, played2, total1, total2, time1, time2, winner, first_finisher, progress "
         "FROM games WHERE id = ?1");
     s.bind(1, id);
     if (!s.step()) return std::nullopt;
@@ -86,24 +112,20 @@ std::optional<Game> loadGame(Connection& c, std::int64_t id) {
     g.time = {static_cast<int>(s.integer(14)), static_cast<int>(s.integer(15))};
     g.winner = static_cast<Outcome>(s.integer(16));
     g.firstFinisher = static_cast<int>(s.integer(17));
+    const std::string progress = s.blob(18);
 
     Statement& st = c.prepare(
-        "SELECT state_id, state_name, abbreviation, delegates, per_question, status, result, score1, score2, "
-        "time1, time2 FROM game_states WHERE game_id = ?1 ORDER BY idx");
+        "SELECT state_id, state_name, abbreviation, delegates, per_question FROM game_states WHERE game_id = ?1 "
+        "ORDER BY idx");
     st.bind(1, id);
+    auto setup = std::make_shared<std::vector<StateSetup>>();
     while (st.step()) {
-        GameState state;
-        state.stateId = st.text(0);
-        state.name = st.text(1);
-        state.abbreviation = st.text(2);
-        state.delegates = static_cast<int>(st.integer(3));
-        state.delegatesPerQuestion = static_cast<int>(st.integer(4));
-        state.status = static_cast<StateStatus>(st.integer(5));
-        state.result = static_cast<Outcome>(st.integer(6));
-        state.score = {static_cast<int>(st.integer(7)), static_cast<int>(st.integer(8))};
-        state.time = {static_cast<int>(st.integer(9)), static_cast<int>(st.integer(10))};
-        g.states.push_back(std::move(state));
+        setup->push_back({st.text(0), st.text(1), st.text(2), static_cast<int>(st.integer(3)),
+                          static_cast<int>(st.integer(4))});
     }
+    g.states.resize(setup->size());
+    g.setup = std::move(setup);
+    decodeProgress(progress, g);
     return g;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Games in the database: one row per game in `games`, one row per state in `game_states`.
+// Games in the database: one row per game in `games` (with the progress of every state), and
+// the game's states as they were set up in `game_states`.
 // The per-player statistics (answers by category, games by candidate) are read from here too.
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace caucora::server {
 // Sets game.id.
 void insertGame(Connection& c, Game& game);
 std::optional<Game> loadGame(Connection& c, std::int64_t id);
-// Writes the game row and every state row marked changed (and clears the marks).
+// Writes the game's row; the states' setup never changes after insertGame.
 void saveGame(Connection& c, Game& game);
 
 // One row of a player's games list, already from that player's side.

@@ -11,12 +11,15 @@ namespace {
 constexpr int kListLimit = 100;
 // Opponents looked at in the pool before falling back to a bot.
 constexpr int kPoolCandidates = 16;
+// Games kept in memory; past this the cache starts again empty.
+constexpr size_t kCachedGames = 20000;
 
-void addToBadge(Connection& c, const User& user) {
-    if (user.isBot()) return;
-    c.prepare("UPDATE users SET badge = badge + 1 WHERE id = ?1").bind(1, user.id).run();
-}
 }  // namespace
+
+void Games::addToBadge(Connection& c, std::int64_t userId) {
+    if (botAccuracy_.count(userId)) return;
+    c.prepare("UPDATE users SET badge = badge + 1 WHERE id = ?1").bind(1, userId).run();
+}
 
 Games::Games(Database& db, const Content& content, const Calendar& calendar, BotBrain& bots,
              std::vector<std::int64_t> botIds, std::int64_t matchWindowSeconds)
@@ -25,17 +28,53 @@ Games::Games(Database& db, const Content& content, const Calendar& calendar, Bot
       calendar_(calendar),
       bots_(bots),
       botIds_(std::move(botIds)),
-      matchWindowSeconds_(matchWindowSeconds) {}
+      matchWindowSeconds_(matchWindowSeconds) {
+    for (size_t i = 0; i < botIds_.size() && i < content_.bots.size(); ++i) {
+        botAccuracy_.emplace(botIds_[i], content_.bots[i].accuracy);
+    }
+}
 
-GameView Games::load(Connection& c, std::int64_t userId, std::int64_t gameId) {
-    auto game = loadGame(c, gameId);
+std::optional<Game> Games::cached(std::int64_t gameId) {
+    std::shared_ptr<const Game> game;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        auto it = cache_.find(gameId);
+        if (it == cache_.end()) return std::nullopt;
+        game = it->second;
+    }
+    return *game;
+}
+
+void Games::save(Connection& c, Game& game) {
+    saveGame(c, game);
+    c.afterCommit([this, committed = std::make_shared<const Game>(game)] {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        if (cache_.size() >= kCachedGames) cache_.clear();
+        cache_.insert_or_assign(committed->id, committed);
+    });
+}
+
+GameView Games::loadGameOnly(Connection& c, std::int64_t userId, std::int64_t gameId) {
+    auto game = cached(gameId);
+    if (!game) game = loadGame(c, gameId);
     if (!game) throw Refusal("No such game");
     const int seat = game->seatOf(userId);
     if (seat < 0) throw Refusal("You are not playing this game");
-    auto first = findUser(c, game->players[0]);
-    auto second = findUser(c, game->players[1]);
+    GameView view;
+    view.game = std::move(*game);
+    view.seat = seat;
+    return view;
+}
+
+GameView Games::load(Connection& c, std::int64_t userId, std::int64_t gameId) {
+    GameView view = loadGameOnly(c, userId, gameId);
+    const auto& game = view.game;
+    auto first = findUser(c, game.players[0]);
+    auto second = findUser(c, game.players[1]);
     if (!first || !second) throw Refusal("No such game");
-    return GameView{std::move(*game), {std::move(*first), std::move(*second)}, seat};
+    view.players[0] = std::move(*first);
+    view.players[1] = std::move(*second);
+    return view;
 }
 
 int Games::candidateFor(const User& opponent, int avoid) {
@@ -102,10 +141,10 @@ GameView Games::start(Connection& c, const User& me, const User& opponent, int m
                   {me, opponent},
                   0};
     insertGame(c, view.game);
-    addToBadge(c, opponent);
+    addToBadge(c, opponent.id);
     // A Super Tuesday bot plays its run at once, so the person plays second and sees the result.
-    letBotsPlay(c, view.game, view.players);
-    saveGame(c, view.game);
+    letBotsPlay(c, view.game);
+    save(c, view.game);
     return view;
 }
 
@@ -113,47 +152,47 @@ GameView Games::open(std::int64_t userId, std::int64_t gameId) {
     return db_.read([&](Connection& c) { return load(c, userId, gameId); });
 }
 
-void Games::letBotsPlay(Connection& c, Game& game, const std::array<User, 2>& players) {
+void Games::letBotsPlay(Connection& c, Game& game) {
     const bool wasCompleted = game.completed;
     for (int seat = 0; seat < 2 && !game.completed; ++seat) {
-        const User& bot = players[static_cast<size_t>(seat)];
-        if (!bot.isBot()) continue;
+        const auto bot = botAccuracy_.find(game.players[static_cast<size_t>(seat)]);
+        if (bot == botAccuracy_.end()) continue;
         if (game.mode == GameMode::FullPrimary && game.turn == seat) {
-            bots_.playFullPrimaryTurn(game, seat, *bot.botAccuracy, nullptr);
-            if (!game.completed) addToBadge(c, players[static_cast<size_t>(1 - seat)]);
+            // The turn comes back to the person who just played, so no badge is due.
+            bots_.playFullPrimaryTurn(game, seat, bot->second, nullptr);
         } else if (game.mode == GameMode::SuperTuesday && !game.played[static_cast<size_t>(seat)]) {
-            bots_.playSuperTuesdayRun(game, seat, *bot.botAccuracy, nullptr);
+            bots_.playSuperTuesdayRun(game, seat, bot->second, nullptr);
         }
     }
-    if (game.completed && !wasCompleted) finish(c, game, players);
+    if (game.completed && !wasCompleted) finish(c, game);
 }
 
-void Games::finish(Connection& c, const Game& game, const std::array<User, 2>& players) {
+void Games::finish(Connection& c, const Game& game) {
     if (game.winner != Outcome::Seat0 && game.winner != Outcome::Seat1) return;
-    const User& winner = players[game.winner == Outcome::Seat0 ? 0 : 1];
-    if (winner.isBot()) return;
-    c.prepare("UPDATE users SET coins = coins + ?1 WHERE id = ?2").bind(1, kCoinsForWin).bind(2, winner.id).run();
+    const std::int64_t winner = game.players[game.winner == Outcome::Seat0 ? 0 : 1];
+    if (botAccuracy_.count(winner)) return;
+    c.prepare("UPDATE users SET coins = coins + ?1 WHERE id = ?2").bind(1, kCoinsForWin).bind(2, winner).run();
 }
 
 GameView Games::report(std::int64_t userId, const TurnReport& r) {
     return db_.write([&](Connection& c) {
-        GameView view = load(c, userId, r.gameId);
+        GameView view = loadGameOnly(c, userId, r.gameId);
         Game& game = view.game;
         if (r.mode && *r.mode != game.mode) throw Refusal("This report does not match the game mode");
         const int seat = view.seat;
         if (game.mode == GameMode::FullPrimary) {
             const int index = game.currentIndex();
-            if (!r.stateId.empty() && index >= 0 && game.states[static_cast<size_t>(index)].stateId != r.stateId) {
+            if (!r.stateId.empty() && index >= 0 && game.setupOf(static_cast<size_t>(index)).stateId != r.stateId) {
                 throw Refusal("This answer was for another state");
             }
             const int turnBefore = game.turn;
             const auto outcome = answerQuestion(game, seat, r.right);
             if (r.category >= 1 && r.category <= kCategoryCount) countAnswer(c, userId, r.category, 1, r.right ? 1 : 0);
             if (outcome.gameOver) {
-                finish(c, game, view.players);
+                finish(c, game);
             } else if (game.turn != turnBefore) {
-                addToBadge(c, view.players[static_cast<size_t>(game.turn)]);
-                letBotsPlay(c, game, view.players);
+                addToBadge(c, game.players[static_cast<size_t>(game.turn)]);
+                letBotsPlay(c, game);
             }
         } else {
             int asked = 0;
@@ -168,22 +207,22 @@ GameView Games::report(std::int64_t userId, const TurnReport& r) {
             playRun(game, seat, r.score, r.secondsUsed);
             for (const auto& entry : r.byCategory) countAnswer(c, userId, entry[0], entry[1], entry[2]);
             if (game.completed) {
-                finish(c, game, view.players);
+                finish(c, game);
             } else {
-                addToBadge(c, view.players[static_cast<size_t>(1 - seat)]);
+                addToBadge(c, game.players[static_cast<size_t>(1 - seat)]);
             }
         }
-        saveGame(c, game);
+        save(c, game);
         return view;
     });
 }
 
 void Games::concede(std::int64_t userId, std::int64_t gameId) {
     db_.write([&](Connection& c) {
-        GameView view = load(c, userId, gameId);
+        GameView view = loadGameOnly(c, userId, gameId);
         caucora::server::concede(view.game, view.seat);
-        finish(c, view.game, view.players);
-        saveGame(c, view.game);
+        finish(c, view.game);
+        save(c, view.game);
     });
 }
 

@@ -11,8 +11,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Bots.hpp"
@@ -27,7 +30,8 @@ namespace caucora::server {
 // Coins a player earns for winning a game.
 constexpr std::int64_t kCoinsForWin = 10;
 
-// A game with both players' records and the seat of the player who asked.
+// A game with both players' records (left empty where a reply needs no names) and the seat of
+// the player who asked.
 struct GameView {
     Game game;
     std::array<User, 2> players;
@@ -54,6 +58,7 @@ public:
 
     GameView create(std::int64_t userId, int candidateId, const std::string& friendFacebookId, GameMode mode);
     GameView open(std::int64_t userId, std::int64_t gameId);
+    // The game after the report and the bots' answers; `players` is left empty.
     GameView report(std::int64_t userId, const TurnReport& report);
     void concede(std::int64_t userId, std::int64_t gameId);
     GameView rematch(std::int64_t userId, std::int64_t gameId);
@@ -66,16 +71,27 @@ private:
                    GameMode mode);
     std::optional<User> waitingPlayer(Connection& c, const User& me, GameMode mode);
     int candidateFor(const User& opponent, int avoid);
-    void letBotsPlay(Connection& c, Game& game, const std::array<User, 2>& players);
-    void finish(Connection& c, const Game& game, const std::array<User, 2>& players);
+    void letBotsPlay(Connection& c, Game& game);
+    void finish(Connection& c, const Game& game);
+    void addToBadge(Connection& c, std::int64_t userId);
+    // The game for one of its players, with both players' records / without them.
     GameView load(Connection& c, std::int64_t userId, std::int64_t gameId);
+    GameView loadGameOnly(Connection& c, std::int64_t userId, std::int64_t gameId);
+    // Writes the game and, once that is committed, keeps it in the cache.
+    void save(Connection& c, Game& game);
+    std::optional<Game> cached(std::int64_t gameId);
 
     Database& db_;
     const Content& content_;
     const Calendar& calendar_;
     BotBrain& bots_;
     std::vector<std::int64_t> botIds_;
+    std::unordered_map<std::int64_t, double> botAccuracy_;  // bot user id -> accuracy
     std::int64_t matchWindowSeconds_;
+
+    // Committed games, so that a report does not read every state row back each time.
+    std::mutex cacheMutex_;
+    std::unordered_map<std::int64_t, std::shared_ptr<const Game>> cache_;
 };
 
 }  // namespace caucora::server

@@ -54,11 +54,16 @@ CREATE TABLE IF NOT EXISTS games (
   first_finisher INTEGER NOT NULL DEFAULT -1,
   level INTEGER NOT NULL DEFAULT 1,
   current_state_name TEXT NOT NULL DEFAULT '',
+  -- Per state, in calendar order: status, result (1 byte each), both scores and both times
+  -- (4 bytes each, little-endian). Kept in the game's row so that a turn rewrites one row.
+  progress BLOB NOT NULL,
   updated_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS games_player1 ON games(player1);
 CREATE INDEX IF NOT EXISTS games_player2 ON games(player2);
 
+-- The states of a game as they were when it was created; what happens in them is in
+-- games.progress.
 CREATE TABLE IF NOT EXISTS game_states (
   game_id INTEGER NOT NULL REFERENCES games(id),
   idx INTEGER NOT NULL,
@@ -67,12 +72,6 @@ CREATE TABLE IF NOT EXISTS game_states (
   abbreviation TEXT NOT NULL,
   delegates INTEGER NOT NULL,
   per_question INTEGER NOT NULL,
-  status INTEGER NOT NULL,
-  result INTEGER NOT NULL,
-  score1 INTEGER NOT NULL,
-  score2 INTEGER NOT NULL,
-  time1 INTEGER NOT NULL,
-  time2 INTEGER NOT NULL,
   PRIMARY KEY (game_id, idx)
 ) WITHOUT ROWID;
 

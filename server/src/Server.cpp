@@ -66,6 +66,8 @@ int Server::start() {
     s.http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     s.http.set_payload_max_length(s.config.maxBodyBytes);
     s.http.set_keep_alive_max_count(100000);
+    // Replies are small; waiting to coalesce segments only adds delayed-ACK stalls.
+    s.http.set_tcp_nodelay(true);
     installErrorReplies(s.http);
 
     s.port = s.config.port == 0 ? s.http.bind_to_any_port(s.config.host)

@@ -34,8 +34,10 @@ User readUser(const Statement& s) {
     return u;
 }
 
+const std::string kSelectUser = std::string("SELECT ") + kColumns + " FROM users WHERE ";
+
 std::optional<User> findOne(Connection& c, const std::string& where, const std::string& value) {
-    Statement& s = c.prepare(std::string("SELECT ") + kColumns + " FROM users WHERE " + where);
+    Statement& s = c.prepare(kSelectUser + where);
     s.bind(1, value);
     if (!s.step()) return std::nullopt;
     return readUser(s);
@@ -70,7 +72,8 @@ std::int64_t nowSeconds() {
 }
 
 std::optional<User> findUser(Connection& c, std::int64_t id) {
-    Statement& s = c.prepare(std::string("SELECT ") + kColumns + " FROM users WHERE id = ?1");
+    static const std::string sql = kSelectUser + "id = ?1";
+    Statement& s = c.prepare(sql);
     s.bind(1, id);
     if (!s.step()) return std::nullopt;
     return readUser(s);

@@ -61,22 +61,40 @@ void writeGame(Reply& reply, const GameView& view) {
         .decimal("game_turn_status", myTurn ? 1 : 0)
         .member("game_result", outcomeFor(g, view.seat));
     reply.beginArray("all_states_record");
-    for (const GameState& s : g.states) {
+    for (size_t i = 0; i < g.states.size(); ++i) {
+        const StateSetup& setup = g.setupOf(i);
+        const GameState& s = g.states[i];
         reply.beginObject()
-            .member("state_id", s.stateId)
-            .member("state_name", s.name)
-            .member("state_abbrevation", s.abbreviation)
+            .member("state_id", setup.stateId)
+            .member("state_name", setup.name)
+            .member("state_abbrevation", setup.abbreviation)
             .decimal("state_status", static_cast<int>(s.status))
-            .decimal("state_total_delegate", s.delegates)
+            .decimal("state_total_delegate", setup.delegates)
             .decimal("state_result", resultFor(s.result, view.seat))
             .decimal("user_scor_state", s.score[me])
             .decimal("oponent_score_state", s.score[them])
-            .decimal("delegate_per_question", s.delegatesPerQuestion)
+            .decimal("delegate_per_question", setup.delegatesPerQuestion)
             .decimal("user_time", s.time[me])
             .decimal("oponent_time", s.time[them])
             .endObject();
     }
     reply.endArray();
+}
+
+void writeGameStanding(Reply& reply, const GameView& view) {
+    const Game& g = view.game;
+    const auto me = static_cast<size_t>(view.seat);
+    const auto them = 1 - me;
+    const bool resultBit = g.mode == GameMode::SuperTuesday ? g.played[them] : g.completed;
+    const bool myTurn = !g.completed && (g.mode == GameMode::FullPrimary ? g.turn == view.seat : !g.played[me]);
+    reply.decimal("game_id", g.id)
+        .decimal("game_mode", static_cast<int>(g.mode))
+        .decimal("game_status", g.completed ? 1 : 0)
+        .decimal("game_turn_status", myTurn ? 1 : 0)
+        .decimal("UserTotalScoreForThisGame", g.total[me])
+        .decimal("OpponentTotalScoreForThisGame", g.total[them])
+        .decimal("result_bit", resultBit ? 1 : 0)
+        .member("game_result", outcomeFor(g, view.seat));
 }
 
 void writeGameSummary(Reply& reply, const GameSummary& row) {

@@ -16,6 +16,9 @@ void writeUserRecord(Reply& reply, const User& user, const std::string& candidat
 // The game header and "all_states_record", with "user_*" for the viewer's seat.
 void writeGame(Reply& reply, const GameView& view);
 
+// The few members that say where a game stands after a report: ids, status, turn, totals.
+void writeGameStanding(Reply& reply, const GameView& view);
+
 // The game's outcome for the viewer: "1" won, "2" lost, "3" tied, "0" still open.
 std::string outcomeFor(const Game& game, int seat);
 

@@ -34,10 +34,13 @@ TEST_F(Games, AFullPrimaryGameAgainstABotRunsToTheEnd) {
         ASSERT_NE(state, nullptr);
         const bool right = reports % 3 != 2;
         const std::string category = std::to_string(reports % 5 + 1);
-        game = reportAnswer(me, id, right, (*state)["state_id"].GetString(), category);
-        ASSERT_TRUE(game.ok()) << game.body;
+        const Answer reported = reportAnswer(me, id, right, (*state)["state_id"].GetString(), category);
+        ASSERT_TRUE(reported.ok()) << reported.body;
         myRight += right ? 1 : 0;
         ++reports;
+        game = open(me, id);
+        EXPECT_EQ(game.text("game_status"), reported.text("game_status"));
+        EXPECT_EQ(game.text("UserTotalScoreForThisGame"), reported.text("UserTotalScoreForThisGame"));
     }
     ASSERT_EQ(game.text("game_status"), "1");
     const int mine = number(game.json, "UserTotalScoreForThisGame");

@@ -13,8 +13,8 @@ add_library(RapidJSON::RapidJSON INTERFACE IMPORTED)
 target_include_directories(RapidJSON::RapidJSON INTERFACE ${RAPIDJSON_INCLUDE_DIR})
 target_compile_definitions(RapidJSON::RapidJSON INTERFACE RAPIDJSON_HAS_STDSTRING=1)
 
-# cpp-httplib: the server uses it, and so does the test of the libcurl transport. Debian ships it
-# as a compiled library whose header must see the same feature macros, which its .pc file adds.
+# cpp-httplib: Debian builds it as a compiled library whose class layout depends on its
+# feature macros, so users take its flags from pkg-config (cpp-httplib), not just the header.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)
 pkg_check_modules(CPPHTTPLIB IMPORTED_TARGET cpp-httplib)
 

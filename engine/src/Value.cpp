@@ -27,11 +27,44 @@ int leadingInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
+Value::Value(ValueMap map) : data_(Box<ValueMap>(std::move(map))) {}
+Value::Value(ValueVector vector) : data_(Box<ValueVector>(std::move(vector))) {}
+
+namespace {
+template <typename T>
+constexpr bool isBox = !std::is_arithmetic_v<T> && !std::is_same_v<T, std::string> && !std::is_same_v<T, std::monostate>;
+}
+
+const ValueMap& Value::asValueMap() const {
+    static const ValueMap empty;
+    if (auto* box = std::get_if<Box<ValueMap>>(&data_)) return *box->held;
+    return empty;
+}
+
+const ValueVector& Value::asValueVector() const {
+    static const ValueVector empty;
+    if (auto* box = std::get_if<Box<ValueVector>>(&data_)) return *box->held;
+    return empty;
+}
+
+bool operator==(const Value& a, const Value& b) {
+    if (a.data_.index() != b.data_.index()) return false;
+    if (a.getType() == Value::Type::Map) return a.asValueMap() == b.asValueMap();
+    if (a.getType() == Value::Type::Vector) return a.asValueVector() == b.asValueVector();
+    return std::visit(
+        [&](const auto& left) -> bool {
+            using T = std::decay_t<decltype(left)>;
+            if constexpr (isBox<T>) return false;
+            else return left == std::get<T>(b.data_);
+        },
+        a.data_);
+}
+
 int Value::asInt() const {
     return std::visit(
         [](const auto& v) -> int {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return 0;
+            if constexpr (std::is_same_v<T, std::monostate> || isBox<T>) return 0;
             else if constexpr (std::is_same_v<T, std::string>) return leadingInt(v);
             else return static_cast<int>(v);
         },
@@ -42,7 +75,7 @@ double Value::asDouble() const {
     return std::visit(
         [](const auto& v) -> double {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return 0;
+            if constexpr (std::is_same_v<T, std::monostate> || isBox<T>) return 0;
             else if constexpr (std::is_same_v<T, std::string>) {
                 double parsed = 0;
                 return std::sscanf(v.c_str(), "%lf", &parsed) == 1 ? parsed : 0.0;
@@ -57,7 +90,7 @@ bool Value::asBool() const {
     return std::visit(
         [](const auto& v) -> bool {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return false;
+            if constexpr (std::is_same_v<T, std::monostate> || isBox<T>) return false;
             else if constexpr (std::is_same_v<T, std::string>) return !(v.empty() || v == "0" || v == "false");
             else return v != 0;
         },
@@ -68,7 +101,7 @@ std::string Value::asString() const {
     return std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return "";
+            if constexpr (std::is_same_v<T, std::monostate> || isBox<T>) return "";
             else if constexpr (std::is_same_v<T, std::string>) return v;
             else if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
             else if constexpr (std::is_same_v<T, int>) return std::to_string(v);

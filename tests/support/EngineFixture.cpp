@@ -1,26 +1,65 @@
 #include "support/EngineFixture.hpp"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/AutoreleasePool.hpp"
+#include "engine/FileUtils.hpp"
+#include "engine/HttpClient.hpp"
+#include "engine/Random.hpp"
+#include "engine/UserDefault.hpp"
 #include "engine/Director.hpp"
 #include "engine/EventDispatcher.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
 #include "engine/Scene.hpp"
+#include "engine/SpriteFrameCache.hpp"
+#include "engine/TextureCache.hpp"
 
 namespace testing_support {
 
 void EngineFixture::SetUp() {
+    // The client's completions travel through the director's scheduler: it goes first.
+    engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     engine::AutoreleasePool::shared().clear();
     logLines_.clear();
     engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
+
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    std::string pattern = (std::filesystem::temp_directory_path() / "caucora-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    writableDir_ = pattern + "/";
+    engine::FileUtils::getInstance()->setWritablePath(writableDir_);
+
+    auto audio = std::make_unique<engine::RecordingAudioEngine>();
+    audio_ = audio.get();
+    engine::AudioEngine::setInstance(std::move(audio));
+    messageBoxes_.shown.clear();
+    messageBoxes_.install();
+    engine::seedSharedRandom(12345u);
 }
 
 void EngineFixture::TearDown() {
+    engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     engine::AutoreleasePool::shared().clear();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    engine::setMessageBoxPresenter({});
+    engine::AudioEngine::setInstance(nullptr);
     engine::setLogSink({});
+    std::error_code ignored;
+    std::filesystem::remove_all(writableDir_, ignored);
 }
+
+std::string EngineFixture::assetsDir() { return std::string(CAUCORA_SOURCE_DIR) + "/assets/"; }
+std::string EngineFixture::fixturesDir() { return std::string(CAUCORA_FIXTURE_DIR) + "/"; }
 
 void EngineFixture::frame(float dt) { engine::Director::getInstance()->mainLoop(dt); }
 

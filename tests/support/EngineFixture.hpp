@@ -1,13 +1,16 @@
 #pragma once
 // The base fixture of every test: a fresh director, an empty autorelease pool, a captured
-// log, and helpers to drive the frame loop by hand.
+// log, a fresh temporary writable directory, fresh stored settings, the recording audio
+// engine and message box, a seeded random generator, and helpers to drive the frame loop.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/Audio.hpp"
 #include "engine/Geometry.hpp"
+#include "engine/MessageBox.hpp"
 
 namespace engine {
 class Node;
@@ -38,8 +41,20 @@ protected:
     const std::vector<std::string>& logLines() const { return logLines_; }
     bool logContains(const std::string& fragment) const;
 
+    // The writable directory of this test, with its trailing separator.
+    const std::string& writableDir() const { return writableDir_; }
+    engine::RecordingAudioEngine& audio() { return *audio_; }
+    const std::vector<engine::MessageBoxShown>& messageBoxes() const { return messageBoxes_.shown; }
+
+    // The repository's assets folder (fonts, sprite sheets, property lists).
+    static std::string assetsDir();
+    static std::string fixturesDir();
+
 private:
     std::vector<std::string> logLines_;
+    std::string writableDir_;
+    engine::RecordingAudioEngine* audio_ = nullptr;  // owned by AudioEngine
+    engine::RecordingMessageBox messageBoxes_;
 };
 
 }  // namespace testing_support

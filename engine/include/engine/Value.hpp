@@ -1,12 +1,13 @@
 #pragma once
-// A small variant used for scene parameters and stored values: none, int, float, double, bool
-// or string, with the conversions the game relies on.
+// A small variant used for scene parameters, stored values and property lists: none, int,
+// float, double, bool, string, or a nested map or vector (copied deeply, like the rest).
 //
 //   asInt:    int as is; float/double truncated; bool 0/1; text read as a leading decimal
 //             integer ("12abc" → 12, "abc" → 0, " -3" → -3).
 //   asString: int in decimal; bool "true"/"false"; float/double with %g-like shortest text.
 //   asBool:   text is false only for "", "0" and "false"; numbers are false only for 0.
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -14,9 +15,13 @@
 
 namespace engine {
 
+class Value;
+using ValueMap = std::unordered_map<std::string, Value>;
+using ValueVector = std::vector<Value>;
+
 class Value {
 public:
-    enum class Type { None, Int, Float, Double, Bool, String };
+    enum class Type { None, Int, Float, Double, Bool, String, Map, Vector };
 
     Value() = default;
     Value(int value) : data_(value) {}
@@ -25,6 +30,8 @@ public:
     Value(bool value) : data_(value) {}
     Value(std::string value) : data_(std::move(value)) {}
     Value(const char* value) : data_(std::string(value ? value : "")) {}
+    Value(ValueMap map);
+    Value(ValueVector vector);
 
     Type getType() const { return static_cast<Type>(data_.index()); }
     bool isNull() const { return getType() == Type::None; }
@@ -34,15 +41,26 @@ public:
     double asDouble() const;
     bool asBool() const;
     std::string asString() const;
+    // The nested map or vector; an empty one for any other type.
+    const ValueMap& asValueMap() const;
+    const ValueVector& asValueVector() const;
 
-    friend bool operator==(const Value&, const Value&) = default;
+    friend bool operator==(const Value& a, const Value& b);
 
 private:
-    std::variant<std::monostate, int, float, double, bool, std::string> data_;
+    // Boxes give the recursive types value semantics inside the variant.
+    template <typename T>
+    struct Box {
+        std::unique_ptr<T> held;
+        Box() : held(std::make_unique<T>()) {}
+        explicit Box(T value) : held(std::make_unique<T>(std::move(value))) {}
+        Box(const Box& o) : held(std::make_unique<T>(*o.held)) {}
+        Box(Box&&) noexcept = default;
+        Box& operator=(const Box& o) { held = std::make_unique<T>(*o.held); return *this; }
+        Box& operator=(Box&&) noexcept = default;
+    };
+    std::variant<std::monostate, int, float, double, bool, std::string, Box<ValueMap>, Box<ValueVector>> data_;
 };
-
-using ValueMap = std::unordered_map<std::string, Value>;
-using ValueVector = std::vector<Value>;
 
 // Reads a leading decimal integer the way stored texts are parsed throughout the game.
 int leadingInt(const std::string& text);

@@ -1,0 +1,61 @@
+#pragma once
+// The reply to one `HttpRequest`, handed to the request's completion on the main thread.
+//
+//  - status −1: the transfer never got a complete reply from a server (connection refused,
+//    name not resolved, time-out, reply too large, TLS certificate rejected); it failed, the
+//    body is empty and the error text says why;
+//  - status 2xx: succeeded, with the server's body;
+//  - any other status: failed, but still carries the server's body.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/HttpRequest.hpp"
+#include "engine/Ref.hpp"
+#include "engine/RefPtr.hpp"
+
+namespace engine {
+
+class HttpResponse : public Ref {
+public:
+    static constexpr long kNoReply = -1;
+
+    // A failed reply (status −1) to `request`, which it keeps alive.
+    static HttpResponse* create(HttpRequest* request);
+    bool init(HttpRequest* request) {
+        request_ = request;
+        return true;
+    }
+
+    HttpRequest* getRequest() const { return request_.get(); }
+
+    bool isSucceeded() const { return succeeded_; }
+    void setSucceeded(bool succeeded) { succeeded_ = succeeded; }
+
+    long getStatusCode() const { return statusCode_; }
+    void setStatusCode(long code) { statusCode_ = code; }
+
+    const std::vector<char>& getBody() const { return body_; }
+    std::string getBodyText() const { return std::string(body_.begin(), body_.end()); }
+    void setBody(std::vector<char> body) { body_ = std::move(body); }
+    void setBody(std::string_view text) { body_.assign(text.begin(), text.end()); }
+
+    // Why the exchange failed; empty when it succeeded.
+    const std::string& getErrorText() const { return errorText_; }
+    void setErrorText(std::string text) { errorText_ = std::move(text); }
+
+    // Public so that the factory can build it; use `create`.
+    HttpResponse() = default;
+    ~HttpResponse() override = default;
+
+private:
+    RefPtr<HttpRequest> request_;
+    bool succeeded_ = false;
+    long statusCode_ = kNoReply;
+    std::vector<char> body_;
+    std::string errorText_;
+};
+
+}  // namespace engine

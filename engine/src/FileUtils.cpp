@@ -1,0 +1,140 @@
+#include "engine/FileUtils.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/Log.hpp"
+
+namespace engine {
+namespace {
+
+FileUtils* theFileUtils = nullptr;
+
+std::string withSeparator(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!theFileUtils) theFileUtils = new FileUtils();
+    return theFileUtils;
+}
+
+void FileUtils::destroyInstance() {
+    delete theFileUtils;
+    theFileUtils = nullptr;
+}
+
+FileUtils::FileUtils() {
+    std::error_code error;
+    const auto current = std::filesystem::current_path(error);
+    writablePath_ = withSeparator(error ? std::string(".") : current.string());
+    resourceRoot_ = writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& path) { writablePath_ = withSeparator(path); }
+
+void FileUtils::setResourceRoot(const std::string& root) { resourceRoot_ = withSeparator(root); }
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (front) searchPaths_.insert(searchPaths_.begin(), path);
+    else searchPaths_.push_back(path);
+}
+
+std::string FileUtils::resolve(const std::string& directory, const std::string& filename) const {
+    const std::string base = isAbsolutePath(directory) ? withSeparator(directory) : resourceRoot_ + withSeparator(directory);
+    return base + filename;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : "";
+    for (const auto& directory : searchPaths_) {
+        std::string candidate = resolve(directory, filename);
+        if (isRegularFile(candidate)) return candidate;
+    }
+    std::string underRoot = resourceRoot_ + filename;
+    return isRegularFile(underRoot) ? underRoot : "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    std::error_code error;
+    return std::filesystem::is_directory(isAbsolutePath(path) ? path : resourceRoot_ + path, error);
+}
+
+std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& filename) const {
+    const std::string path = fullPathForFilename(filename);
+    if (path.empty()) return std::nullopt;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::vector<unsigned char> data;
+    unsigned char chunk[65536];
+    std::size_t read = 0;
+    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + read);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    auto data = getDataFromFile(filename);
+    return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
+    const std::string temporary = fullPath + ".tmp-" + std::to_string(::getpid());
+    {
+        std::FILE* file = std::fopen(temporary.c_str(), "wb");
+        if (!file) {
+            log("Cannot write %s", fullPath.c_str());
+            return false;
+        }
+        const bool written = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
+        const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+        std::fclose(file);
+        if (!written || !flushed) {
+            std::remove(temporary.c_str());
+            log("Cannot write %s", fullPath.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), fullPath.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        log("Cannot write %s", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {
+    return writeDataToFile(std::vector<unsigned char>(text.begin(), text.end()), fullPath);
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) const {
+    std::error_code error;
+    return std::filesystem::remove(fullPath, error);
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return !error || std::filesystem::is_directory(path, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/HttpRequest.hpp"
+
+namespace engine {
+
+HttpRequest* HttpRequest::create() { return createAutoreleased<HttpRequest>(); }
+
+}  // namespace engine

@@ -1,6 +1,0 @@
-#pragma once
-// Build-time edition switch: this build is the Democratic-primary edition.
-
-namespace caucora {
-constexpr bool kRepublicanEdition = false;
-}

@@ -1,0 +1,32 @@
+#pragma once
+// What a screen implements to receive the replies of its server requests.
+//
+// ServerListener holds the registered delegate without owning it. A delegate that is
+// destroyed deregisters itself, so a reply that arrives after its screen has gone reaches
+// nobody; a screen that leaves the stage early may also call `stopListening()`.
+
+#include <string>
+
+namespace caucora {
+
+class ServerDelegate {
+public:
+    // The reply parsed and its "successCode" is non-zero, or the kind is 0; also a finished
+    // picture download (empty json, the picture name, tag 768).
+    virtual void serverResponseComplete(std::string json, std::string successText, int tag) = 0;
+    // The exchange failed or the reply was not JSON.
+    virtual void serverListenerResponseFaliure() = 0;
+    // The reply parsed and its "successCode" is 0.
+    virtual void serverResponseError(int tag, std::string successText) = 0;
+
+    // No further reply reaches this delegate until it registers again.
+    void stopListening();
+
+protected:
+    ServerDelegate() = default;
+    ServerDelegate(const ServerDelegate&) = default;
+    ServerDelegate& operator=(const ServerDelegate&) = default;
+    virtual ~ServerDelegate();
+};
+
+}  // namespace caucora

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Errors.hpp"
 #include "GameRules.hpp"
 
@@ -77,6 +79,7 @@ TEST(FullPrimaryRules, TheIntegerHalfOfAnOddTotalIsEnough) {
 }
 
 struct RunCase {
+    const char* name;
     int right0, time0, right1, time1, first;
     Outcome winner;
 };
@@ -96,11 +99,12 @@ TEST_P(SuperTuesdayRules, CountThenTimeThenWhoFinishedFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, SuperTuesdayRules,
-                         ::testing::Values(RunCase{18, 600, 17, 100, 0, Outcome::Seat0},
-                                           RunCase{18, 500, 18, 520, 1, Outcome::Seat0},
-                                           RunCase{18, 520, 18, 520, 1, Outcome::Seat1},
-                                           RunCase{18, 520, 18, 520, 0, Outcome::Seat0},
-                                           RunCase{0, 720, 1, 720, 0, Outcome::Seat1}));
+                         ::testing::Values(RunCase{"MoreRightAnswersWin", 18, 600, 17, 100, 0, Outcome::Seat0},
+                                           RunCase{"LessTimeBreaksATie", 18, 500, 18, 520, 1, Outcome::Seat0},
+                                           RunCase{"FirstFinisherWinsAFullTie", 18, 520, 18, 520, 1, Outcome::Seat1},
+                                           RunCase{"SecondFinisherLosesAFullTie", 18, 520, 18, 520, 0, Outcome::Seat0},
+                                           RunCase{"OneRightAnswerBeatsNone", 0, 720, 1, 720, 0, Outcome::Seat1}),
+                         [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 TEST(SuperTuesdayRulesLimits, ARunIsPlayedOnceAndWithinTheGamesLimits) {
     Game g = newSuperTuesday(twoStates(), {10, 20}, {1, 2});

@@ -78,8 +78,10 @@ public:
     Statement& prepare(const std::string& sql);
     // Resets every cached statement, so that none keeps an old snapshot open.
     void finishStatements();
-    // Runs SQL text that takes no values (schema, pragmas, transaction control).
+    // Runs SQL text that takes no values (schema, pragmas).
     void execute(const char* sql);
+    // Runs a transaction-control statement (BEGIN, COMMIT, SAVEPOINT ...), prepared once.
+    void control(const char* sql);
     std::int64_t lastInsertId() const;
     int changes() const;
     sqlite3* handle() const { return db_; }
@@ -106,15 +108,20 @@ public:
     auto read(F&& work) {
         Lease lease(*this);
         Connection& c = *lease.connection;
-        c.execute("BEGIN");
-        struct End {
-            Connection& c;
-            ~End() {
-                c.finishStatements();
-                c.execute("COMMIT");
+        c.control("BEGIN");
+        try {
+            if constexpr (std::is_void_v<decltype(work(c))>) {
+                work(c);
+                endRead(c);
+            } else {
+                auto result = work(c);
+                endRead(c);
+                return result;
             }
-        } end{c};
-        return work(c);
+        } catch (...) {
+            abandonRead(c);
+            throw;
+        }
     }
 
     // Runs `work` as one write and returns once it is committed. An exception thrown by
@@ -150,6 +157,8 @@ private:
         bool done = false;
     };
 
+    static void endRead(Connection& c);
+    static void abandonRead(Connection& c);
     std::unique_ptr<Connection> acquire();
     void release(std::unique_ptr<Connection> connection);
     void submit(std::function<void(Connection&)> task);

@@ -1,8 +1,7 @@
 #pragma once
-// SQLite storage: one database file in WAL mode, a small pool of connections, and prepared
-// statements with bound values only. Reads run in parallel on their own connections; writes
-// are serialised by one mutex and each runs inside BEGIN IMMEDIATE ... COMMIT, so a write
-// transaction either lands whole or not at all.
+// SQLite storage: one database file in WAL mode, prepared statements with bound values only.
+// Reads run in parallel, each on a pooled connection of its own; writes all go through one
+// writer connection, committed in groups (see write()), and land whole or not at all.
 
 #include <sqlite3.h>
 
@@ -19,6 +18,7 @@
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace caucora::server {
@@ -130,7 +130,8 @@ public:
     // Writes are committed in groups: while one group commits, the writes that arrive queue
     // up and the next group runs them in one transaction, each inside its own savepoint. So
     // every write is still all or nothing and in one order, and many concurrent writes
-    // share one commit.
+    // share one commit. `work` runs on whichever thread commits the group and must not start
+    // another write.
     template <typename F>
     auto write(F&& work) {
         using Result = decltype(work(std::declval<Connection&>()));

@@ -350,7 +350,8 @@ void CMGameLayer::networkActivated() {
     if (getTimeUpPopUp()) return;  // the pop-up ends the question itself
     if (reportDropped_) {
         sendReport(lastReport_);
-    } else if (!reportMade_) {
+    } else if (!reportMade_ && !getActionByTag(kAfterPickActionTag)) {
+        // A pick on show ends the question itself, even when it came at 0 s.
         checkTimeUp();
     }
 }

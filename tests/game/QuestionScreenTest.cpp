@@ -388,6 +388,19 @@ TEST_F(QuestionScreenTest, LeavingTheScreenClearsTheInGameFlagAndStopsTheClock) 
     EXPECT_FALSE(kept->isTickRunning());
 }
 
+TEST_F(QuestionScreenTest, TheNetworkComingBackAfterAPickAtZeroDoesNotEndTheQuestionAgain) {
+    start(fullPrimary());
+    advance(30.2f);
+    ASSERT_EQ(clock(), "00:00");
+    pickRight();  // before the tick that would end the question
+    setNetworkStatus(true);
+    advance(1.0f);
+    ASSERT_EQ(sentCount(kReport), 1u);
+    EXPECT_EQ(member(lastBodyJson(kReport), "rightOrwrong"), "1");
+    advance(2.0f);
+    EXPECT_EQ(sentCount(kReport), 1u);
+}
+
 TEST_F(QuestionScreenTest, AReportDroppedOfflineGoesOnceTheNetworkIsBack) {
     start(fullPrimary());
     setNetworkStatus(false);

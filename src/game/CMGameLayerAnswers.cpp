@@ -131,6 +131,8 @@ void CMGameLayer::applySuperPack(PowerUps power) {
 
 void CMGameLayer::skipCurrentQuestion() {
     Utility::timeForAnswer += kSkipSeconds;  // the time the change takes
+    // The leaving choices belong to the question being replaced; setToNormal takes picks again.
+    if (answerMenu_) answerMenu_->setEnabled(false);
     playOut();
     runAction(after(1.0f, [this] { skipSequence(); }, kAfterSkipActionTag));
 }

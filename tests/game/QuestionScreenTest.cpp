@@ -335,6 +335,23 @@ TEST_F(QuestionScreenTest, SkipInSuperTuesdayKeepsTheCounterAndAddsNoScratchRow)
     EXPECT_FALSE(hud->isMenuPowerDisabled()) << "the next question may use a SuperPack again";
 }
 
+TEST_F(QuestionScreenTest, ChoicesLeavingForASkipCannotBePicked) {
+    setPower(keys::kSkipAnswer, 1);
+    start(fullPrimary());
+    advance(2.7f);
+    tapPower(caucora::kPowerSkip);
+    tapNode(layer->getChoice(kAnswer));  // still on its way out
+    frame();
+    answerPending(kRequestUpdateUserPowers, envelope(1));
+    EXPECT_EQ(look(kAnswer), "NormalQuestion.png");
+    advance(1.1f);
+    EXPECT_EQ(sentCount(kReport), 0u);
+    EXPECT_TRUE(layer->getAnswerMenu()->isEnabled()) << "the new question takes picks";
+    pickRight();
+    advance(1.0f);
+    EXPECT_EQ(sentCount(kReport), 1u);
+}
+
 TEST_F(QuestionScreenTest, MoreTimeInSuperTuesdayAddsToTheGameClock) {
     setPower(keys::kMoreTime, 1);
     start(superTuesday(720, 25));

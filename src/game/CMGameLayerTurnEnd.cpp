@@ -3,6 +3,9 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "app/User.hpp"
 #include "app/Utility.hpp"
 #include "data/CMCurrentGameData.hpp"
@@ -34,6 +37,11 @@ constexpr const char* kNoStatistic = "[{}]";
 
 std::string decimal(int value) { return engine::formatString("%i", value); }
 
+// Figures the server sent plus delegates earned, held within int whatever the server sent.
+int addDelegates(int figure, int earned) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(figure) + earned, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
 void CMGameLayer::checkWhoWin() {
@@ -60,9 +68,9 @@ void CMGameLayer::reportFullPrimary() {
     report["AnsRightOrWrong"] = right ? "1" : "0";
     report["UPDATE_SCORE"] = decimal(score.earned);
     stateCompleted_ = score.stateCompleted;
-    const int userTotal = intParam(params::kUserTotalScore) + score.earned;
+    const int userTotal = addDelegates(intParam(params::kUserTotalScore), score.earned);
     parameters_[params::kUserTotalScore] = decimal(userTotal);
-    parameters_[params::kUserCurrentStateScore] = intParam(params::kUserCurrentStateScore) + score.earned;
+    parameters_[params::kUserCurrentStateScore] = addDelegates(intParam(params::kUserCurrentStateScore), score.earned);
     report["GAME_COMPLETED"] = stateCompleted_ ? "1" : "0";
 
     if (!isFullPrimaryGameOver(userTotal, intParam(params::kTotalScoreToWin), param(params::kGameFinish).asBool())) {

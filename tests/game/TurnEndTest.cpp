@@ -136,6 +136,18 @@ TEST_F(TurnEndTest, WrongAnswerHandsTheTurnOver) {
     EXPECT_TRUE(opensGamesList());
 }
 
+TEST_F(TurnEndTest, TotalsAtTheIntLimitSaturateInsteadOfOverflowing) {
+    engine::ValueMap p = fullPrimary(10, 5);
+    p[params::kUserTotalScore] = "2147483647";
+    p[params::kUserCurrentStateScore] = 2147483647;
+    start(p);
+    const rapidjson::Document body = answer(true);
+    EXPECT_EQ(member(body, "score"), "5");
+    EXPECT_EQ(member(body, "all_state_completed"), "1");
+    EXPECT_EQ(layer->getParameters().at(params::kUserTotalScore).asString(), "2147483647");
+    EXPECT_EQ(layer->getParameters().at(params::kUserCurrentStateScore).asInt(), 2147483647);
+}
+
 struct GameOverCase {
     const char* totalToWin;
     const char* userTotal;

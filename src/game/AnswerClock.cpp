@@ -1,5 +1,7 @@
 #include "game/AnswerClock.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/Log.hpp"
@@ -25,5 +27,13 @@ TickEffects effectsForTick(GameMode mode, int secondsLeft, int maximumTime, int 
 }
 
 std::string clockText(int seconds) { return engine::formatString("%02d:%02d", seconds / 60, seconds % 60); }
+
+namespace {
+int withinInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+}  // namespace
+
+int secondsAfterAdding(int secondsLeft, int added) { return withinInt(static_cast<long long>(secondsLeft) + added); }
+
+int secondsUsed(int maximumTime, int secondsLeft) { return withinInt(static_cast<long long>(maximumTime) - secondsLeft); }
 
 }  // namespace caucora

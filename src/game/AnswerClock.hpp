@@ -31,4 +31,10 @@ TickEffects effectsForTick(GameMode mode, int secondsLeft, int maximumTime, int 
 // "%02d:%02d": minutes and seconds.
 std::string clockText(int seconds);
 
+// The clock's figures come from the game the server sent; both are held within int.
+// Seconds left once `added` seconds (more time, a skip) are put on the clock.
+int secondsAfterAdding(int secondsLeft, int added);
+// Seconds used of `maximumTime` when `secondsLeft` remain.
+int secondsUsed(int maximumTime, int secondsLeft);
+
 }  // namespace caucora

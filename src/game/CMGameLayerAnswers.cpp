@@ -9,6 +9,7 @@
 #include "engine/Actions.hpp"
 #include "engine/Menu.hpp"
 #include "engine/MenuItemSprite.hpp"
+#include "game/AnswerClock.hpp"
 #include "game/CMGameLayer.hpp"
 #include "game/CMHudGameLayer.hpp"
 #include "game/TurnRules.hpp"
@@ -46,7 +47,7 @@ void CMGameLayer::goToTaskToDo(engine::Ref* sender) {
         removeTimeUpPopUp();
         return;
     }
-    Utility::timeForAnswer += kMoreTimeSeconds;
+    Utility::timeForAnswer = secondsAfterAdding(Utility::timeForAnswer, kMoreTimeSeconds);
     if (hud_) {
         hud_->setTime(Utility::timeForAnswer);
         hud_->setMenuPowerWorking(false);
@@ -130,7 +131,7 @@ void CMGameLayer::applySuperPack(PowerUps power) {
 }
 
 void CMGameLayer::skipCurrentQuestion() {
-    Utility::timeForAnswer += kSkipSeconds;  // the time the change takes
+    Utility::timeForAnswer = secondsAfterAdding(Utility::timeForAnswer, kSkipSeconds);  // the time the change takes
     // The leaving choices belong to the question being replaced; setToNormal takes picks again.
     if (answerMenu_) answerMenu_->setEnabled(false);
     playOut();
@@ -146,7 +147,7 @@ void CMGameLayer::skipSequence() {
 }
 
 void CMGameLayer::addMoreTimeForQuestion() {
-    Utility::timeForAnswer += kMoreTimeSeconds;
+    Utility::timeForAnswer = secondsAfterAdding(Utility::timeForAnswer, kMoreTimeSeconds);
     if (hud_) hud_->setTime(Utility::timeForAnswer);
 }
 

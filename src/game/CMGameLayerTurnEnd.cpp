@@ -18,6 +18,7 @@
 #include "engine/Menu.hpp"
 #include "engine/MessageBox.hpp"
 #include "engine/Sprite.hpp"
+#include "game/AnswerClock.hpp"
 #include "game/CMGameLayer.hpp"
 #include "game/CMHudGameLayer.hpp"
 #include "game/GameWonScene.hpp"
@@ -87,7 +88,7 @@ void CMGameLayer::reportFullPrimary() {
 void CMGameLayer::reportSuperTuesday() {
     CMSql& store = *CMSql::shared();
     correctCount_ = SuperTuesdayTable::totalCorrect(store);
-    timeUsed_ = maximumTime_ - Utility::timeForAnswer;
+    timeUsed_ = secondsUsed(maximumTime_, Utility::timeForAnswer);
 
     engine::ValueMap report;
     report["Game_ID"] = textParam(params::kGameId);
@@ -134,7 +135,7 @@ void CMGameLayer::reportInterruptedVisit() {
         if (hud_) hud_->setQuestionLeft(0, 0);
         CMSql& store = *CMSql::shared();
         correctCount_ = SuperTuesdayTable::totalCorrect(store);
-        timeUsed_ = saved->getTimeMaximumForGame() - saved->getTimeWhenExit();
+        timeUsed_ = secondsUsed(saved->getTimeMaximumForGame(), saved->getTimeWhenExit());
         report["CATEGORYID"] = "";
         report["game_time"] = decimal(timeUsed_);
         report["UPDATE_SCORE"] = correctCount_;

@@ -361,6 +361,13 @@ TEST_F(QuestionScreenTest, MoreTimeInSuperTuesdayAddsToTheGameClock) {
     EXPECT_EQ(clock(), "12:28");
 }
 
+TEST_F(QuestionScreenTest, AGameClockAtTheIntLimitSaturatesWhenTimeIsAdded) {
+    setPower(keys::kMoreTime, 1);
+    start(superTuesday(2147483647, 25));
+    tapPower(caucora::kPowerMoreTime);
+    EXPECT_EQ(Utility::timeForAnswer, 2147483647);
+}
+
 TEST_F(QuestionScreenTest, TutorialHoldsTheClockUntilItIsTappedAway) {
     Utility::setFirstTimeOnGameSceneForFullPrimary(true);
     start(fullPrimary());

@@ -285,6 +285,12 @@ TEST_F(TurnEndTest, InterruptedSuperTuesdayReportsTheAnswersGivenAndDecidesWithT
     EXPECT_EQ(won->getMode(), caucora::kGameModeSuperTuesday);
 }
 
+TEST_F(TurnEndTest, InterruptedSuperTuesdayWithAnOutOfRangeClockReportsATimeWithinInt) {
+    resumeSuperTuesday(1, 0, -2147483647 - 1, 400, 0, 0, 0);
+    ASSERT_EQ(sentCount(kReport), 1u);
+    EXPECT_EQ(member(lastBodyJson(kReport), "game_time"), "-2147483648");
+}
+
 TEST_F(TurnEndTest, InterruptedSuperTuesdayBeforeTheOpponentPlayedOpensTheGamesList) {
     resumeSuperTuesday(7, 3, 720, 400, 0, 0, 0);
     replyOk();

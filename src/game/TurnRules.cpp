@@ -3,12 +3,15 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+
 namespace caucora {
 
 StateAnswerScore scoreStateAnswer(bool right, int stillOpen, int perQuestion) {
     if (!right) return {};
-    if (stillOpen < perQuestion) return {stillOpen, true};
-    return {perQuestion, stillOpen == perQuestion};
+    // Negative figures come only from a game the server got wrong; they earn nothing.
+    if (stillOpen < perQuestion) return {std::max(stillOpen, 0), true};
+    return {std::max(perQuestion, 0), stillOpen == perQuestion};
 }
 
 bool isFullPrimaryGameOver(int userTotal, int totalToWin, bool gameFinish) {

@@ -19,7 +19,8 @@ struct StateAnswerScore {
 };
 
 // A right answer earns `perQuestion` delegates, or all `stillOpen` ones when fewer are open;
-// it completes the state when it takes the last of them. A wrong answer earns nothing.
+// it completes the state when it takes the last of them. A wrong answer earns nothing, and
+// no answer earns fewer than 0.
 StateAnswerScore scoreStateAnswer(bool right, int stillOpen, int perQuestion);
 
 // The game is over once the player holds half the game's delegates (integer half; reaching

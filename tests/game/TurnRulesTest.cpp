@@ -25,6 +25,9 @@ TEST(TurnRulesTest, StateAnswerScores) {
         {true, 10, 5, {5, false}},  // the state stays open
         {false, 3, 5, {0, false}},
         {false, 10, 5, {0, false}},
+        // Figures no consistent game has: a right answer never takes delegates away.
+        {true, -3, 5, {0, true}},
+        {true, 10, -5, {0, false}},
     };
     for (const StateCase& c : cases) {
         EXPECT_EQ(scoreStateAnswer(c.right, c.stillOpen, c.perQuestion), c.expected)

@@ -17,8 +17,8 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
-    const float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
-    if (duration_ <= 0) elapsed_ = std::max(elapsed_, 0.0f);
+    const float t = duration_ > 0 ? static_cast<float>(std::min(1.0, elapsed_ / duration_)) : 1.0f;
+    if (duration_ <= 0) elapsed_ = std::max(elapsed_, 0.0);
     update(t);
 }
 

@@ -64,8 +64,9 @@ void Node::insertChild(Node* child, int localZOrder) {
     auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
                                [](int z, const Node* n) { return z < n->localZOrder_; });
     children_.insert(at, child);
-    if (cascadeOpacity_) child->updateDisplayedOpacity(displayedOpacity_);
-    if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
+    // Always: a child moved here from a cascading parent must drop that parent's tint.
+    child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
+    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();

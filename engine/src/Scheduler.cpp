@@ -10,8 +10,10 @@ struct Scheduler::Timer {
     std::string key;
     float interval;
     unsigned repeat;   // extra firings left after the next one; REPEAT_FOREVER for no end
-    float delay;       // still to wait before the first firing
-    float elapsed = 0;
+    // Double, so that n frames of 1/60 s add up to at least n/60 s (float sums fall short
+    // and would fire a one-second timer on the 61st frame).
+    double delay;      // still to wait before the first firing
+    double elapsed = 0;
     bool removed = false;
 };
 
@@ -122,7 +124,7 @@ void Scheduler::update(float dt) {
     for (std::size_t i = 0; i < timerCount; ++i) {
         Timer& timer = *timers_[i];
         if (timer.removed || isTargetPaused(timer.target)) continue;
-        float available = dt;
+        double available = dt;
         if (timer.delay > 0) {
             if (available < timer.delay) {
                 timer.delay -= available;
@@ -137,13 +139,14 @@ void Scheduler::update(float dt) {
             // Copy: the callback may unschedule this very timer.
             Callback callback = timer.callback;
             callback(timer.interval > 0 ? timer.interval : dt);
-            if (timer.removed) continue;
+            // A per-frame timer has fired for this frame.
+            if (timer.removed || timer.interval <= 0) continue;
         }
         if (timer.interval <= 0) {
             if (timer.repeat == 0) timer.removed = true;
             else if (timer.repeat != REPEAT_FOREVER) --timer.repeat;
             Callback callback = timer.callback;
-            callback(available);
+            callback(static_cast<float>(available));
             continue;
         }
         timer.elapsed += available;

@@ -59,12 +59,14 @@ public:
     bool isDone() const override { return elapsed_ >= duration_; }
     ActionInterval* clone() const override = 0;
 
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return static_cast<float>(elapsed_); }
     // Seconds by which the last step overshot the duration (0 while running).
-    float getOvershoot() const { return elapsed_ > duration_ ? elapsed_ - duration_ : 0.0f; }
+    float getOvershoot() const { return elapsed_ > duration_ ? static_cast<float>(elapsed_ - duration_) : 0.0f; }
 
 protected:
-    float elapsed_ = 0;
+    // Double, so that n frames of 1/60 s add up to at least n/60 s: in float, 60 such frames
+    // fall short of 1 s and a one-second action would take a 61st frame.
+    double elapsed_ = 0;
 };
 
 class ActionInstant : public FiniteTimeAction {

@@ -1,26 +1,27 @@
 #include "app/CMSceneParent.hpp"
 
-namespace caucora {
-namespace {
-CMSceneParent::Hooks& hooks() {
-    static CMSceneParent::Hooks installed;
-    return installed;
-}
-}  // namespace
+#include "account/PopUpLayer.hpp"
+#include "net/SharedNode.hpp"
 
-void CMSceneParent::setHooks(Hooks newHooks) { hooks() = std::move(newHooks); }
+namespace caucora {
 
 CMSceneParent* CMSceneParent::create() { return engine::createAutoreleased<CMSceneParent>(); }
 
 bool CMSceneParent::init() {
     if (!engine::Scene::init()) return false;
-    if (hooks().initialised) hooks().initialised(this);
+    SharedNode* shared = SharedNode::getInstance();
+    // Without clean-up: the node goes on working in its new scene.
+    if (shared->getParent()) shared->removeFromParentAndCleanup(false);
+    addChild(shared);
     return true;
 }
 
 void CMSceneParent::onEnter() {
     engine::Scene::onEnter();
-    if (hooks().entered) hooks().entered(this);
+    if (SharedNode::getInstance()->getNetworkStatus() || getChildByTag(kNetworkFailurePopUpTag)) return;
+    if (PopUpLayer* popUp = PopUpLayer::create(kPopUpNetworkFailure)) {
+        addChild(popUp, kNetworkFailurePopUpZOrder, kNetworkFailurePopUpTag);
+    }
 }
 
 CMLayerParent* CMLayerParent::create() { return engine::createAutoreleased<CMLayerParent>(); }

@@ -1,9 +1,10 @@
 #pragma once
-// The base of every scene of the game. On initialisation it takes the one shared node into
-// itself, so the shared node always lives in the scene on screen; when entered while the
-// device is offline it shows the network-failure pop-up (tag 12345), at most one at a time.
-
-#include <functional>
+// The base of every scene of the game. On initialisation it takes the one shared node
+// (SharedNode) out of whatever scene holds it and into itself, so the shared node always
+// lives in the scene on screen; when entered while the device is offline it shows the
+// network-failure pop-up (tag 12345, z-order 100), at most one at a time.
+//
+// Derived scenes call the base `init` and `onEnter` first.
 
 #include "engine/Layer.hpp"
 #include "engine/Scene.hpp"
@@ -17,14 +18,6 @@ public:
     static CMSceneParent* create();
     bool init() override;
     void onEnter() override;
-
-    // The server channel plugs in here: what to do when a scene is initialised (adopt the
-    // shared node) and when it is entered (offline pop-up). Empty hooks do nothing.
-    struct Hooks {
-        std::function<void(CMSceneParent*)> initialised;
-        std::function<void(CMSceneParent*)> entered;
-    };
-    static void setHooks(Hooks hooks);
 };
 
 // The base of every screen layer; it adds nothing to the engine's layer.

@@ -15,6 +15,8 @@ public:
 
     // The screen the scene was created with.
     MenuScreen getInitialScreen() const { return screen_; }
+    // The screen shown now (picture deliveries depend on it); switching screens updates it.
+    MenuScreen getCurrentScreen() const { return screen_; }
 
 private:
     MenuScreen screen_ = kMenuScreenGamesList;

@@ -1,5 +1,6 @@
 #include "support/GameFixture.hpp"
 
+#include "app/Config.hpp"
 #include "app/NativeBridge.hpp"
 #include "app/User.hpp"
 #include "app/Utility.hpp"
@@ -8,6 +9,9 @@
 #include "data/SavedLastStateGame.hpp"
 #include "engine/Director.hpp"
 #include "engine/GLView.hpp"
+#include "engine/HttpClient.hpp"
+#include "net/ServerListener.hpp"
+#include "net/SharedNode.hpp"
 
 namespace testing_support {
 
@@ -19,6 +23,9 @@ void GameFixture::resetGameSingletons() {
     caucora::CMSql::destroyInstance();
     caucora::CMCurrentGameData::destroyInstance();
     caucora::SavedLastStateGame::destroyInstance();
+    caucora::ServerListener::destroyInstance();
+    caucora::SharedNode::destroyInstance();
+    caucora::config::resetRuntimeSettings();
 }
 
 void GameFixture::SetUp() {
@@ -32,7 +39,9 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
-    // Scenes go first: their exit hooks may still talk to the singletons.
+    // The HTTP client goes before the director that carries its completions; scenes go
+    // next: their exit hooks may still talk to the singletons.
+    engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     resetGameSingletons();
     EngineFixture::TearDown();

@@ -1,0 +1,7 @@
+#include "lobby/CMCandidates.hpp"
+
+namespace caucora {
+
+CMCandidates* CMCandidates::create() { return engine::createAutoreleased<CMCandidates>(); }
+
+}  // namespace caucora

@@ -1,0 +1,84 @@
+#include "net/SecretMask.hpp"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace caucora {
+namespace {
+
+constexpr std::array<std::string_view, 2> kSecretNames{"password", "access_token"};
+
+bool mayHoldSecret(std::string_view text) {
+    for (std::string_view name : kSecretNames) {
+        const std::string quoted = "\"" + std::string(name) + "\"";
+        const std::boyer_moore_horspool_searcher searcher(quoted.begin(), quoted.end());
+        if (std::search(text.begin(), text.end(), searcher) != text.end()) return true;
+    }
+    return false;
+}
+
+bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// The end of the string token that opens at `open` (one past its closing quote, or the end
+// of the text when it never closes).
+std::size_t stringEnd(std::string_view text, std::size_t open) {
+    std::size_t i = open + 1;
+    while (i < text.size()) {
+        if (text[i] == '\\') {
+            i += 2;
+        } else if (text[i] == '"') {
+            return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return text.size();
+}
+
+bool isSecretName(std::string_view token) {
+    return std::find(kSecretNames.begin(), kSecretNames.end(), token) != kSecretNames.end();
+}
+
+}  // namespace
+
+std::string maskSecrets(std::string_view text) {
+    if (!mayHoldSecret(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '"') {
+            out.push_back(text[i++]);
+            continue;
+        }
+        const std::size_t end = stringEnd(text, i);
+        const std::string_view token = text.substr(i, end - i);
+        out.append(token);
+        i = end;
+        if (token.size() < 2 || token.back() != '"' || !isSecretName(token.substr(1, token.size() - 2))) continue;
+        std::size_t j = i;
+        while (j < text.size() && isWhitespace(text[j])) ++j;
+        if (j >= text.size() || text[j] != ':') continue;  // the name used as a value
+        ++j;
+        while (j < text.size() && isWhitespace(text[j])) ++j;
+        out.append(text.substr(i, j - i));
+        if (j < text.size() && text[j] == '"') {
+            const std::size_t valueEnd = stringEnd(text, j);
+            const bool empty = valueEnd - j == 2 && text[valueEnd - 1] == '"';
+            out.append(empty ? "\"\"" : "\"***\"");
+            i = valueEnd;
+        } else {
+            std::size_t valueEnd = j;
+            while (valueEnd < text.size() && text[valueEnd] != ',' && text[valueEnd] != '}' &&
+                   text[valueEnd] != ']' && !isWhitespace(text[valueEnd])) {
+                ++valueEnd;
+            }
+            if (valueEnd > j) out.append("***");
+            i = valueEnd;
+        }
+    }
+    return out;
+}
+
+}  // namespace caucora

@@ -1,0 +1,178 @@
+#include "net/ServerListener.hpp"
+
+#include "app/Config.hpp"
+#include "app/Utility.hpp"
+#include "engine/Director.hpp"
+#include "engine/HttpClient.hpp"
+#include "engine/HttpRequest.hpp"
+#include "engine/HttpResponse.hpp"
+#include "engine/Log.hpp"
+#include "engine/Scheduler.hpp"
+#include "lobby/CMCandidates.hpp"
+#include "net/ReplyEnvelope.hpp"
+#include "net/RequestBody.hpp"
+#include "net/SecretMask.hpp"
+#include "net/SharedNode.hpp"
+
+namespace caucora {
+namespace {
+ServerListener* theListener = nullptr;
+constexpr const char* kJsonHeader = "Content-Type: application/json; charset=utf-8";
+}  // namespace
+
+int ServerListener::retryCount = 0;
+std::string ServerListener::jsonsting;
+std::string ServerListener::requestUrlJson;
+int ServerListener::requestTypeForJson = 0;
+
+ServerListener* ServerListener::getInstance() {
+    if (!theListener) {
+        theListener = new ServerListener();
+        theListener->init();
+    }
+    return theListener;
+}
+
+ServerListener* ServerListener::getInstanceIfExists() { return theListener; }
+
+void ServerListener::destroyInstance() {
+    ServerListener* listener = std::exchange(theListener, nullptr);
+    if (listener) listener->release();
+    retryCount = 0;
+    jsonsting.clear();
+    requestUrlJson.clear();
+    requestTypeForJson = 0;
+}
+
+ServerListener::~ServerListener() {
+    if (engine::Director* director = engine::Director::getInstanceIfExists()) {
+        director->getScheduler()->unscheduleAllForTarget(this);
+    }
+}
+
+// ---- sending ----
+
+void ServerListener::requestForRegister(engine::ValueMap values, ServerRequest kind) {
+    const std::optional<std::string> body = accountRequestBody(values, kind);
+    if (!body) {
+        engine::log("requestForRegister: kind %d is not an account request", static_cast<int>(kind));
+        return;
+    }
+    sendRequest(*body, kind);
+}
+
+void ServerListener::requestForGame(engine::ValueMap values, std::string body, ServerRequest kind) {
+    const std::optional<std::string> built = gameRequestBody(values, body, kind);
+    if (!built) {
+        engine::log("requestForGame: kind %d is not a game request", static_cast<int>(kind));
+        return;
+    }
+    sendRequest(*built, kind);
+}
+
+void ServerListener::sendRequest(const std::string& body, ServerRequest kind) {
+    if (!SharedNode::getInstance()->getNetworkStatus()) return;
+    showWaitingScreenUI(kind);
+    const std::string url = config::serverBaseUrl() + pathForRequest(kind);
+    engine::log("%s", maskSecrets(body).c_str());
+    post(url, body, kind, 0);
+}
+
+void ServerListener::post(const std::string& url, const std::string& body, int kind, int retries) {
+    jsonsting = body;
+    requestUrlJson = url;
+    requestTypeForJson = kind;
+    retryCount = retries;
+
+    engine::RefPtr<engine::HttpRequest> request = engine::HttpRequest::create();
+    request->setMethod(engine::HttpRequest::Method::POST);
+    request->setUrl(url);
+    request->setHeaders({kJsonHeader});
+    request->setBody(body);
+    request->setTag(engine::formatString("%i", kind));
+    request->setCompletion([](engine::HttpClient* client, engine::HttpResponse* response) {
+        if (ServerListener* listener = getInstanceIfExists()) listener->onHttpRetrieveRequestCompleted(client, response);
+    });
+    if (retries > 0) retriesInFlight_[request.get()] = {request, retries};
+    engine::HttpClient::getInstance()->send(request.get());
+}
+
+void ServerListener::retryForRequest(engine::HttpRequest* request, int retries) {
+    const std::vector<char>& bytes = request->getBody();
+    const std::string body(bytes.begin(), bytes.end());
+    if (retries > kMaxRetries) {
+        engine::log("Giving up call url:%s after %d retries", request->getUrl().c_str(), kMaxRetries);
+        return;
+    }
+    engine::log("Repeating call json:%s, url:%s", maskSecrets(body).c_str(), request->getUrl().c_str());
+    post(request->getUrl(), body, engine::leadingInt(request->getTag()), retries);
+}
+
+// ---- the waiting pop-up ----
+
+void ServerListener::showWaitingScreenUI(ServerRequest kind) {
+    if (showWaitingScreen_ && !isSilentRequest(kind)) Utility::addWatingScreen();
+    showWaitingScreen_ = true;
+}
+
+void ServerListener::removeWatingScreen(int kind) {
+    if (!isSilentRequest(kind)) Utility::removeWatingScreen();
+}
+
+// ---- routing ----
+
+void ServerListener::onHttpRetrieveRequestCompleted(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    if (!response) {
+        if (serverDelegate_) serverDelegate_->serverListenerResponseFaliure();
+        return;
+    }
+    routeReply(response);
+    removeWatingScreen(engine::leadingInt(response->getRequest()->getTag()));
+}
+
+void ServerListener::routeReply(engine::HttpResponse* response) {
+    engine::HttpRequest* request = response->getRequest();
+    int retriesMade = 0;
+    if (auto found = retriesInFlight_.find(request); found != retriesInFlight_.end()) {
+        retriesMade = found->second.second;
+        retriesInFlight_.erase(found);  // `response` still holds the request
+    }
+    const std::string& tag = request->getTag();
+    const std::string statusLine = engine::formatString("HTTP Status Code: %ld, tag = %s", response->getStatusCode(), tag.c_str());
+
+    if (response->getStatusCode() == engine::HttpResponse::kNoReply) {
+        engine::log("%s", statusLine.c_str());
+        retryForRequest(request, retriesMade + 1);
+        return;
+    }
+    if (!response->isSucceeded()) {
+        engine::log("response failed");
+        engine::log("error buffer: %s", response->getErrorText().c_str());
+        if (serverDelegate_) serverDelegate_->serverListenerResponseFaliure();
+    }
+
+    const std::string body = response->getBodyText();
+    engine::log("json : %s status : %s", maskSecrets(body).c_str(), statusLine.c_str());
+    if (body.empty()) return;
+
+    const ReplyEnvelope envelope = readReplyEnvelope(body);
+    if (!envelope.isJson) {
+        engine::log("Parser Error");
+        if (serverDelegate_) serverDelegate_->serverListenerResponseFaliure();
+        return;
+    }
+
+    const int kind = engine::leadingInt(tag);
+    // The delegate is read again before each call: a call may have destroyed the last one.
+    if (kind == kRequestGetQuestions) {
+        if (serverDelegate_) serverDelegate_->serverResponseComplete(body, "", kind);
+    } else if (kind == kRequestBadgeCountToZero || kind == kRequestUpdateUserPowers) {
+        // Fire and forget.
+    } else if (envelope.successCode != 0) {
+        if (serverDelegate_) serverDelegate_->serverResponseComplete(body, envelope.successText, kind);
+    } else {
+        if (serverDelegate_) serverDelegate_->serverResponseError(kind, envelope.successText);
+    }
+}
+
+}  // namespace caucora

@@ -1,0 +1,118 @@
+#include "net/SharedNode.hpp"
+
+#include "account/PopUpLayer.hpp"
+#include "app/NativeBridge.hpp"
+#include "app/User.hpp"
+#include "app/Utility.hpp"
+#include "engine/Director.hpp"
+#include "engine/EventDispatcher.hpp"
+#include "engine/Log.hpp"
+#include "engine/Scene.hpp"
+#include "lobby/CMChallengeScene.hpp"
+#include "lobby/MenuScene.hpp"
+#include "net/RequestBody.hpp"
+#include "net/ServerListener.hpp"
+
+namespace caucora {
+namespace {
+
+SharedNode* theNode = nullptr;
+
+constexpr int kFriendsSceneTag = 22222;
+
+engine::Scene* sceneOnScreen() { return engine::Director::getInstance()->getRunningScene(); }
+
+// The host's map value as an integer; a missing or unreadable one is 0.
+int intParam(const HostParams& params, const std::string& key) {
+    const auto found = params.find(key);
+    return found == params.end() ? 0 : engine::leadingInt(found->second);
+}
+
+}  // namespace
+
+SharedNode* SharedNode::getInstance() {
+    if (!theNode) {
+        theNode = new SharedNode();
+        theNode->init();
+        NativeBridge::shared()->addHandler("ServerListenerSelectors", "networkStatusUpdate", [](const HostParams& params) {
+            if (SharedNode* node = getInstanceIfExists()) node->networkStatusUpdate(params);
+        });
+        NativeBridge::shared()->sendMessage("getNetworkStatus");
+    }
+    registerHostCalls();
+    return theNode;
+}
+
+SharedNode* SharedNode::getInstanceIfExists() { return theNode; }
+
+void SharedNode::destroyInstance() {
+    SharedNode* node = std::exchange(theNode, nullptr);
+    if (!node) return;
+    node->removeFromParentAndCleanup(true);
+    node->release();
+}
+
+void SharedNode::registerHostCalls() {
+    // The bridge hands a call to the first handler registered under its name, so one
+    // registration each is all it takes.
+    NativeBridge* bridge = NativeBridge::shared();
+    if (!bridge->hasHandler("handlePushNotification")) {
+        bridge->addHandler("SharedNode", "handlePushNotification", [](const HostParams& params) {
+            if (SharedNode* node = getInstanceIfExists()) node->handlePushNotification(params);
+        });
+    }
+    if (!bridge->hasHandler("touchOnIcon")) {
+        bridge->addHandler("SharedNode", "touchOnIcon", [](const HostParams& params) {
+            if (SharedNode* node = getInstanceIfExists()) node->touchOnIcon(params);
+        });
+    }
+}
+
+void SharedNode::updateUserItemsLeft(const std::string& item, int count, int plusminus) {
+    ServerListener* listener = ServerListener::getInstance();
+    listener->setShowWaitingScreen(false);
+    listener->requestForGame({}, userPowersBody(User::shared()->getUserID(), item, count, plusminus),
+                             kRequestUpdateUserPowers);
+}
+
+void SharedNode::networkStatusUpdate(const HostParams& params) {
+    const auto found = params.find("Connection");
+    if (found == params.end()) {
+        engine::log("networkStatusUpdate without \"Connection\": ignored");
+        return;
+    }
+    networkStatus_ = engine::Value(found->second).asBool();
+    engine::log("Network Status Changed %d", networkStatus_ ? 1 : 0);
+    if (networkStatus_) {
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kNetworkStatusEvent);
+        // Read again: a listener may have switched scenes.
+        if (engine::Scene* scene = sceneOnScreen()) scene->removeChildByTag(kNetworkFailurePopUpTag);
+        return;
+    }
+    engine::Scene* scene = sceneOnScreen();
+    if (!scene || scene->getChildByTag(kNetworkFailurePopUpTag)) return;
+    if (PopUpLayer* popUp = PopUpLayer::create(kPopUpNetworkFailure)) {
+        scene->addChild(popUp, kNetworkFailurePopUpZOrder, kNetworkFailurePopUpTag);
+    }
+}
+
+void SharedNode::handlePushNotification(const HostParams& params) {
+    NativeBridge::shared()->sendMessage("clearNotification");
+    const int action = intParam(params, "action");
+    if (action < 1 || action > 4) return;
+    engine::Scene* scene = sceneOnScreen();
+    if (!scene || scene->getTag() != MenuScene::kSceneTag) return;
+    ServerListener::getInstance()->requestForGame({{"User_ID", User::shared()->getUserID()}}, "",
+                                                  kRequestBadgeCountToZero);
+}
+
+void SharedNode::touchOnIcon(const HostParams& params) {
+    if (!User::shared()->getUserLoginStatus()) return;
+    if (intParam(params, "action") != 1 || Utility::getOnGameScene()) return;
+    engine::Scene* scene = sceneOnScreen();
+    const int sceneTag = scene ? scene->getTag() : engine::Node::INVALID_TAG;
+    if (sceneTag == kFriendsSceneTag || sceneTag == CMChallengeScene::kSceneTag) return;
+    if (CMChallengeScene* challenge = CMChallengeScene::create()) engine::Director::getInstance()->replaceScene(challenge);
+}
+
+}  // namespace caucora

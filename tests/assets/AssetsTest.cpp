@@ -1,7 +1,8 @@
 // The committed assets against their manifest (tools/assets-manifest.md): every name the
 // screens use is listed, every listed file is found through the search paths of each device
 // class, pictures have their stated sizes, property lists parse, sprite sheets hold their
-// frames, and the state positions agree with the state overlays.
+// frames (read by the engine's own sprite-sheet reader at their stated sizes), and the state
+// positions agree with the state overlays.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "engine/Director.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/GLView.hpp"
+#include "engine/Sprite.hpp"
+#include "engine/SpriteFrameCache.hpp"
 #include "engine/Value.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -243,6 +246,29 @@ TEST_F(AssetsTest, SpriteSheetsParseAndHoldTheirFramesInsideTheirTextures) {
             }
             EXPECT_EQ(listedFrames, frames.size()) << "frames of the sheet missing from the manifest";
         }
+    }
+}
+
+TEST_F(AssetsTest, TheEngineShowsEveryFrameAndPictureAtItsStatedSize) {
+    for (const auto& c : kClasses) {
+        SCOPED_TRACE(c.folder);
+        useClass(c);
+        auto* cache = engine::SpriteFrameCache::getInstance();
+        for (const auto& e : entries_) {
+            if (e.kind == "sheet" && !belongsToOtherClass(e, c)) {
+                EXPECT_TRUE(cache->addSpriteFramesWithFile(e.name)) << e.name;
+            }
+        }
+        EXPECT_FALSE(logContains("SpriteFrameCache")) << "a sheet or frame was refused";
+        for (const auto& e : entries_) {
+            const bool picture = e.kind == "file" && e.name.size() > 4 && e.name.compare(e.name.size() - 4, 4, ".png") == 0;
+            if ((e.kind != "frame" && !picture) || belongsToOtherClass(e, c)) continue;
+            engine::Sprite* sprite = e.kind == "frame" ? engine::Sprite::createWithSpriteFrameName(e.name)
+                                                       : engine::Sprite::create(e.name);
+            ASSERT_NE(sprite, nullptr) << e.name;
+            EXPECT_EQ(sprite->getContentSize(), (engine::Size{float(e.width), float(e.height)})) << e.name;
+        }
+        engine::SpriteFrameCache::destroyInstance();
     }
 }
 

@@ -202,6 +202,7 @@ engine::TableViewCell* SettingMenuLayer::tableCellAtIndex(engine::TableView* tab
     engine::TableViewCell* cell = table->dequeueCell();
     if (!cell) cell = engine::TableViewCell::create();
     cell->removeAllChildren();
+    cell->setContentSize(tableCellSizeForIndex(table, idx));
     const std::size_t index = static_cast<std::size_t>(idx);
     if (index >= entries_.size()) return cell;
     SettingTableData* entry = entries_[index].get();

@@ -158,6 +158,7 @@ engine::TableViewCell* StatMenuLayer::tableCellAtIndex(engine::TableView* table,
     engine::TableViewCell* cell = table->dequeueCell();
     if (!cell) cell = engine::TableViewCell::create();
     cell->removeAllChildren();
+    cell->setContentSize(rowSize(idx));
     const std::size_t index = static_cast<std::size_t>(idx);
     if (index >= entries_.size()) return cell;
     StatsCellsData* entry = entries_[index].get();

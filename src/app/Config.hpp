@@ -9,6 +9,8 @@ namespace caucora::config {
 
 // Where "Report Question" mails go (the host's mail composer opens it).
 inline constexpr const char* kSupportMail = "support@caucora.example";
+// The app's page in the store, linked from the victory post.
+inline constexpr const char* kStorePageLink = "https://store.caucora.example/app/caucora-democratic-primary";
 
 // The game server: scheme and host (and port), no trailing separator; request paths such as
 // "/user/login" are appended to it.
@@ -17,8 +19,6 @@ inline constexpr const char* kDefaultServerBaseUrl = "https://game.caucora.examp
 inline constexpr const char* kDefaultGraphHost = "https://graph.facebook.com";
 // The store's identifier of the app, sent with "getReviewUrlByAppId".
 inline constexpr const char* kDefaultStoreAppId = "1000000001";
-// The app's page in the store, linked from posts about the game.
-inline constexpr const char* kStorePageLink = "https://store.caucora.example/app/1000000001";
 // The maker's web site, shown on the About page (the host opens it on "openWebsite").
 inline constexpr const char* kMakerWebSite = "www.caucora.example";
 

@@ -120,6 +120,8 @@ private:
     // Retries made so far by each JSON request on its way, keyed by the request (kept alive
     // here so that its address is not reused while listed).
     std::map<const engine::HttpRequest*, std::pair<engine::RefPtr<engine::HttpRequest>, int>> retriesInFlight_;
+    // The reply's log line, kept to be reused: replies run to tens of kilobytes.
+    std::string logLine_;
     // Failures in a row of each portrait URL being asked again.
     std::map<std::string, int> portraitFailures_;
 };

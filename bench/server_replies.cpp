@@ -1,13 +1,17 @@
 // Replies of a games-list size (200 games, about 60 KB of JSON) delivered to a delegate that
 // parses them, beside a plain RapidJSON parse of the same texts. 1,000 replies an iteration:
-//  - PlainParse: the reference, one DOM parse per text;
-//  - Routing: the listener's completion, called with ready responses (envelope check, log
-//    line with secrets masked, delivery), into a delegate that parses the text;
+//  - PlainParse: the reference, one DOM parse per text (rapidjson::Document::Parse);
+//  - Routing: the listener's completion, called with ready responses (the reply parsed for
+//    its envelope, the log line with secrets masked, the delivery), into a delegate that
+//    parses the text through json::parseObject as every screen does (which takes over the
+//    listener's document instead of parsing the text again);
 //  - WholePath: each reply asked for and answered through the HTTP client and the scripted
 //    transport, a frame each, so the request body, the queue and the main-thread hand-over
 //    count too.
-// The log goes to a sink that drops it: the cost of formatting and masking stays in, the
-// terminal's does not.
+// The log goes to a sink that drops it: the cost of building and masking the lines stays in,
+// the terminal's does not. glibc returns freed memory above 128 KB to the kernel and takes it
+// back on the next reply; to see the figures without that, run with
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=67108864.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <stdlib.h>

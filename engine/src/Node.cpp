@@ -258,7 +258,13 @@ void Node::schedule(TimerCallback callback, float interval, const std::string& k
 }
 
 void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key) {
-    getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
+    // The node stays alive for the length of each call, even when the callback removes it.
+    getScheduler()->schedule(
+        [this, callback = std::move(callback)](float dt) {
+            RefPtr<Node> keepAlive(this);
+            callback(dt);
+        },
+        this, interval, repeat, delay, !running_, key);
 }
 
 void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
@@ -272,7 +278,12 @@ bool Node::isScheduled(const std::string& key) const { return getScheduler()->is
 void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
 
 void Node::scheduleUpdate() {
-    getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, !running_);
+    getScheduler()->scheduleUpdate(
+        [this](float dt) {
+            RefPtr<Node> keepAlive(this);
+            update(dt);
+        },
+        this, 0, !running_);
 }
 
 void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }

@@ -1,5 +1,8 @@
 #include "game/CMGameScene.hpp"
 
+#include "game/CMGameLayer.hpp"
+#include "game/CMHudGameLayer.hpp"
+
 namespace caucora {
 
 CMGameScene* CMGameScene::create(const engine::ValueMap& parameters) { return engine::createAutoreleased<CMGameScene>(parameters); }
@@ -8,6 +11,19 @@ bool CMGameScene::init(const engine::ValueMap& parameters) {
     if (!CMSceneParent::init()) return false;
     parameters_ = parameters;
     return true;
+}
+
+void CMGameScene::onEnter() {
+    CMSceneParent::onEnter();
+    if (gameLayer_) return;  // built on the first entry
+    // The HUD goes in first: the question layer lays itself out against the HUD's bars.
+    hudLayer_ = CMHudGameLayer::create(parameters_);
+    gameLayer_ = CMGameLayer::create(parameters_);
+    if (!hudLayer_ || !gameLayer_) return;
+    hudLayer_->setSuperPackTarget(gameLayer_);
+    gameLayer_->setHudLayer(hudLayer_);
+    addChild(hudLayer_, kHudZOrder);
+    addChild(gameLayer_, kGameLayerZOrder);
 }
 
 }  // namespace caucora

@@ -124,8 +124,13 @@ TEST_F(SchedulerTest, TimerThatRemovesItsNodeStopsTheNodesOtherCallbacks) {
     int later = 0, updates = 0;
     auto* node = engine_tests::MortalNode::create(&destroyed);
     scene->addChild(node);
-    frame();  // drained: only the parent holds it, so removing it deletes it mid-callback
-    node->schedule([node](float) { node->removeFromParent(); }, 0.1f, "remover");
+    frame();  // drained: only the parent holds it, so removing it frees it once the callback returns
+    node->schedule(
+        [node](float) {
+            node->removeFromParent();
+            node->setTag(7);  // still alive until the callback returns (ASan would object)
+        },
+        0.1f, "remover");
     node->schedule([&](float) { ++later; }, 0.1f, "later");
     Node* watcher = Node::create();
     scene->addChild(watcher);

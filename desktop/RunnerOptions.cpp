@@ -1,0 +1,69 @@
+#include "RunnerOptions.hpp"
+
+#include <cstdlib>
+
+namespace caucora::desktop {
+namespace {
+std::string withSeparator(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+}  // namespace
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return withSeparator(xdg) + "caucora/";
+    if (const char* home = std::getenv("HOME"); home && *home) return withSeparator(home) + ".local/share/caucora/";
+    return "./caucora-data/";
+}
+
+std::string runnerUsage() {
+    return "usage: caucora [--data-dir DIR] [--server URL] [--assets DIR] [--facebook-profile FILE]\n"
+           "               [--fast] [--autoplay] [--time-limit SECONDS] [--no-open]\n";
+}
+
+std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args, std::string& error) {
+    RunnerOptions options;
+    options.dataDir = defaultDataDir();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = arg + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == "--fast") options.fast = true;
+        else if (arg == "--autoplay") options.autoplay = true;
+        else if (arg == "--no-open") options.openExternalPrograms = false;
+        else if (arg == "--data-dir" || arg == "--server" || arg == "--assets" || arg == "--facebook-profile" ||
+                 arg == "--time-limit") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (arg == "--data-dir") options.dataDir = withSeparator(*v);
+            else if (arg == "--server") {
+                if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+                    error = "--server takes an http:// or https:// URL";
+                    return std::nullopt;
+                }
+                while (!v->empty() && v->back() == '/') v->pop_back();
+                options.serverUrl = *v;
+            } else if (arg == "--assets") options.assetsDir = withSeparator(*v);
+            else if (arg == "--facebook-profile") options.facebookProfile = *v;
+            else {
+                char* end = nullptr;
+                options.timeLimitSeconds = std::strtod(v->c_str(), &end);
+                if (!end || *end != '\0' || options.timeLimitSeconds < 0) {
+                    error = "--time-limit takes a number of seconds";
+                    return std::nullopt;
+                }
+            }
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace caucora::desktop

@@ -1,0 +1,27 @@
+#pragma once
+// The desktop runner's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace caucora::desktop {
+
+struct RunnerOptions {
+    std::string dataDir;            // with trailing separator
+    std::string serverUrl;          // "" = the built-in base URL
+    std::string assetsDir;          // the folder the search paths are taken under
+    std::string facebookProfile;    // "" = one made and kept in the data folder
+    bool fast = false;              // each frame advances 1/60 s without waiting
+    bool autoplay = false;
+    bool openExternalPrograms = true;
+    double timeLimitSeconds = 0;    // 0 = run until asked to quit
+};
+
+// Parses argv; on a bad or unknown option returns nullopt and fills `error`.
+std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args, std::string& error);
+std::string runnerUsage();
+// $XDG_DATA_HOME/caucora/, else ~/.local/share/caucora/.
+std::string defaultDataDir();
+
+}  // namespace caucora::desktop

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "RunnerOptions.hpp"
+
+using caucora::desktop::parseRunnerOptions;
+
+namespace {
+
+TEST(RunnerOptionsTest, FlagsAreRead) {
+    std::string error;
+    auto options = parseRunnerOptions({"--data-dir", "/tmp/x", "--server", "http://127.0.0.1:8080/", "--fast",
+                                       "--autoplay", "--time-limit", "90", "--no-open"},
+                                      error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->dataDir, "/tmp/x/");
+    EXPECT_EQ(options->serverUrl, "http://127.0.0.1:8080");
+    EXPECT_TRUE(options->fast);
+    EXPECT_TRUE(options->autoplay);
+    EXPECT_FALSE(options->openExternalPrograms);
+    EXPECT_DOUBLE_EQ(options->timeLimitSeconds, 90);
+}
+
+TEST(RunnerOptionsTest, BadOptionsAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--server", "ftp://x"}, {"--server"}, {"--time-limit", "soon"}, {"--time-limit", "-1"}, {"--what"}};
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parseRunnerOptions(args, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(RunnerOptionsTest, DefaultDataFolderFollowsXdg) {
+    ::setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(caucora::desktop::defaultDataDir(), "/data/home/caucora/");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(caucora::desktop::defaultDataDir(), "/home/p/.local/share/caucora/");
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "engine/GLView.hpp"
 #include "engine/Log.hpp"
 #include "engine/Value.hpp"
+#include "lobby/MenuScene.hpp"
 
 namespace caucora {
 namespace {
@@ -89,6 +90,7 @@ void GameApplication::applicationWillEnterForeground() {
         Utility::timeForAnswer = elapsed > left ? 0 : static_cast<int>(left - elapsed);
         if (Utility::timeForAnswer < 0) Utility::timeForAnswer = 0;
     }
+    MenuScene::reloadGamesListIfShown();
     if (foregroundObserver()) foregroundObserver()();
 }
 

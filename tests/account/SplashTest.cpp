@@ -305,7 +305,7 @@ TEST_F(SplashTest, LeavingTheSplashStopsListening) {
 }
 
 TEST_F(SplashTest, TheLaunchRunsTheSplashWithTheQuickActionAndItsChainStartsWithTheNetwork) {
-    registerSplashAsFirstScene();
+    GameApplication::setFirstSceneFactory({});  // the launch's own choice: the splash
     Utility::touch3d = 1;
     GameApplication app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
@@ -317,7 +317,6 @@ TEST_F(SplashTest, TheLaunchRunsTheSplashWithTheQuickActionAndItsChainStartsWith
     EXPECT_EQ(splash->getLayer()->getTouch3dAction(), 1);
     setNetworkStatus(true);
     EXPECT_EQ(host().count("currentAppAndBuildVersion"), 1u);
-    GameApplication::setFirstSceneFactory({});
 }
 
 }  // namespace

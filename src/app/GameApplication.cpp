@@ -11,6 +11,7 @@
 #include "engine/GLView.hpp"
 #include "engine/Log.hpp"
 #include "engine/Value.hpp"
+#include "lobby/MenuScene.hpp"
 
 namespace caucora {
 namespace {
@@ -20,21 +21,12 @@ GameApplication::SceneFactory& firstSceneFactory() {
     return factory;
 }
 
-std::function<void()>& foregroundObserver() {
-    static std::function<void()> observer;
-    return observer;
-}
-
 }  // namespace
 
 GameApplication::GameApplication() = default;
 GameApplication::~GameApplication() = default;
 
 void GameApplication::setFirstSceneFactory(SceneFactory factory) { firstSceneFactory() = std::move(factory); }
-
-void GameApplication::setForegroundObserver(std::function<void()> observer) {
-    foregroundObserver() = std::move(observer);
-}
 
 void GameApplication::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -89,7 +81,7 @@ void GameApplication::applicationWillEnterForeground() {
         Utility::timeForAnswer = elapsed > left ? 0 : static_cast<int>(left - elapsed);
         if (Utility::timeForAnswer < 0) Utility::timeForAnswer = 0;
     }
-    if (foregroundObserver()) foregroundObserver()();
+    MenuScene::reloadGamesListIfShown();
 }
 
 }  // namespace caucora

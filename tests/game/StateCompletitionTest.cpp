@@ -133,7 +133,7 @@ TEST_F(StateCompletitionTest, NetworkFailureAlertsThenGoesToTheGamesList) {
 
 TEST_F(StateCompletitionTest, ReplyAfterTheScreenHasGoneReachesNobody) {
     tapNode(continueButton(enter()));
-    runScene(caucora::MenuScene::create(caucora::kMenuScreenGamesList));
+    runScene(caucora::MenuScene::create(caucora::kMenuScreenAbout));
     answerPending(caucora::kRequestPlayYourGame, game("78"));
     EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr);
 }

@@ -82,10 +82,10 @@ TEST_F(SharedNodeTest, APushNotificationClearsAndOnTheMenuSceneResetsTheBadge) {
         bool resetsBadge;
     };
     const Case cases[] = {
-        {"action 1 on the menu", [] { return MenuScene::create(kMenuScreenGamesList); }, "1", true},
-        {"action 4 on the menu", [] { return MenuScene::create(kMenuScreenStore); }, "4", true},
-        {"action 5 on the menu", [] { return MenuScene::create(kMenuScreenGamesList); }, "5", false},
-        {"no action", [] { return MenuScene::create(kMenuScreenGamesList); }, "", false},
+        {"action 1 on the menu", [] { return MenuScene::create(kMenuScreenAbout); }, "1", true},
+        {"action 4 on the menu", [] { return MenuScene::create(kMenuScreenAbout); }, "4", true},
+        {"action 5 on the menu", [] { return MenuScene::create(kMenuScreenAbout); }, "5", false},
+        {"no action", [] { return MenuScene::create(kMenuScreenAbout); }, "", false},
         {"during a question", [] { return CMGameScene::create({}); }, "2", false},
     };
     logIn();
@@ -114,12 +114,12 @@ TEST_F(SharedNodeTest, TheCreateGameQuickActionOpensTheCreateGameScreenOnlyWhenI
         bool opens;
     };
     const Case cases[] = {
-        {"from the menu", true, false, [] { return MenuScene::create(kMenuScreenGamesList); }, "1", true},
-        {"logged out", false, false, [] { return MenuScene::create(kMenuScreenGamesList); }, "1", false},
+        {"from the menu", true, false, [] { return MenuScene::create(kMenuScreenAbout); }, "1", true},
+        {"logged out", false, false, [] { return MenuScene::create(kMenuScreenAbout); }, "1", false},
         {"during a question", true, true, [] { return CMGameScene::create({}); }, "1", false},
         {"on the friends screen", true, false, [] { return GameWithFriendScene::create({}); }, "1", false},
         {"on the create-game screen", true, false, [] { return CMChallengeScene::create(); }, "1", false},
-        {"another action", true, false, [] { return MenuScene::create(kMenuScreenGamesList); }, "2", false},
+        {"another action", true, false, [] { return MenuScene::create(kMenuScreenAbout); }, "2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

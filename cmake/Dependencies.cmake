@@ -16,6 +16,7 @@ target_compile_definitions(RapidJSON::RapidJSON INTERFACE RAPIDJSON_HAS_STDSTRIN
 # cpp-httplib: Debian builds it as a compiled library whose class layout depends on its
 # feature macros, so users take its flags from pkg-config (cpp-httplib), not just the header.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)
+pkg_check_modules(CPPHTTPLIB IMPORTED_TARGET cpp-httplib)
 
 if(CAUCORA_TESTS)
   find_package(GTest REQUIRED)

@@ -1,0 +1,202 @@
+#include "GameStore.hpp"
+
+#include "Users.hpp"
+
+namespace caucora::server {
+
+namespace {
+
+constexpr size_t kProgressBytes = 2 + 4 * 4;  // per state
+
+// Writes `value` as four little-endian bytes at out[at] and moves `at` past them.
+void put32(std::string& out, size_t& at, int value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) out[at++] = static_cast<char>((v >> shift) & 0xff);
+}
+
+int get32(const std::string& in, size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
+    return static_cast<int>(static_cast<std::int32_t>(v));
+}
+
+std::string encodeProgress(const Game& g) {
+    std::string out(g.states.size() * kProgressBytes, '\0');
+    size_t at = 0;
+    for (const GameState& st : g.states) {
+        out[at++] = static_cast<char>(st.status);
+        out[at++] = static_cast<char>(static_cast<int>(st.result));
+        for (int value : {st.score[0], st.score[1], st.time[0], st.time[1]}) put32(out, at, value);
+    }
+    return out;
+}
+
+void decodeProgress(const std::string& in, Game& g) {
+    if (in.size() != g.states.size() * kProgressBytes) throw DatabaseError("game " + std::to_string(g.id) + " is damaged");
+    for (size_t i = 0; i < g.states.size(); ++i) {
+        const size_t at = i * kProgressBytes;
+        GameState& st = g.states[i];
+        st.status = static_cast<StateStatus>(static_cast<signed char>(in[at]));
+        st.result = static_cast<Outcome>(static_cast<signed char>(in[at + 1]));
+        st.score = {get32(in, at + 2), get32(in, at + 6)};
+        st.time = {get32(in, at + 10), get32(in, at + 14)};
+    }
+}
+
+void bindGame(Statement& s, const Game& g) {
+    s.bind(1, static_cast<int>(g.mode));
+    s.bind(2, g.completed ? 1 : 0);
+    s.bind(3, g.players[0]).bind(4, g.players[1]);
+    s.bind(5, g.candidates[0]).bind(6, g.candidates[1]);
+    s.bind(7, g.turn).bind(8, g.totalToWin).bind(9, g.maxTime).bind(10, g.maxQuestions);
+    s.bind(11, g.played[0] ? 1 : 0).bind(12, g.played[1] ? 1 : 0);
+    s.bind(13, g.total[0]).bind(14, g.total[1]).bind(15, g.time[0]).bind(16, g.time[1]);
+    s.bind(17, static_cast<int>(g.winner)).bind(18, g.firstFinisher);
+    s.bind(19, g.level()).bind(20, g.currentStateName()).bind(21, nowSeconds());
+    s.bindBlob(23, encodeProgress(g));
+}
+
+}  // namespace
+
+void insertGame(Connection& c, Game& game) {
+    Statement& s = c.prepare(
+        "INSERT INTO games (mode, completed, player1, player2, candidate1, candidate2, turn, total_to_win, "
+        "max_time, max_question, played1, played2, total1, total2, time1, time2, winner, first_finisher, level, "
+        "current_state_name, updated_at, progress) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?23)");
+    bindGame(s, game);
+    s.run();
+    game.id = c.lastInsertId();
+    for (size_t i = 0; i < game.states.size(); ++i) {
+        const StateSetup& st = game.setupOf(i);
+        Statement& row = c.prepare(
+            "INSERT INTO game_states (game_id, idx, state_id, state_name, abbreviation, delegates, per_question) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        row.bind(1, game.id).bind(2, static_cast<std::int64_t>(i)).bind(3, st.stateId).bind(4, st.name);
+        row.bind(5, st.abbreviation).bind(6, st.delegates).bind(7, st.delegatesPerQuestion);
+        row.run();
+    }
+}
+
+void saveGame(Connection& c, Game& game) {
+    Statement& s = c.prepare(
+        // The players never change; leaving them out spares their indexes on every save.
+        "UPDATE games SET mode = ?1, completed = ?2, candidate1 = ?5, candidate2 = ?6, turn = ?7, "
+        "total_to_win = ?8, max_time = ?9, max_question = ?10, played1 = ?11, played2 = ?12, "
+        "total1 = ?13, total2 = ?14, time1 = ?15, time2 = ?16, winner = ?17, first_finisher = ?18, level = ?19, "
+        "current_state_name = ?20, updated_at = ?21, progress = ?23 WHERE id = ?22");
+    bindGame(s, game);
+    s.bind(22, game.id);
+    s.run();
+}
+
+std::optional<Game> loadGame(Connection& c, std::int64_t id) {
+    Statement& s = c.prepare(
+        "SELECT mode, completed, player1, player2, candidate1, candidate2, turn, total_to_win, max_time, "
+        "max_question, played1, played2, total1, total2, time1, time2, winner, first_finisher, progress "
+        "FROM games WHERE id = ?1");
+    s.bind(1, id);
+    if (!s.step()) return std::nullopt;
+    Game g;
+    g.id = id;
+    g.mode = static_cast<GameMode>(s.integer(0));
+    g.completed = s.integer(1) != 0;
+    g.players = {s.integer(2), s.integer(3)};
+    g.candidates = {static_cast<int>(s.integer(4)), static_cast<int>(s.integer(5))};
+    g.turn = static_cast<int>(s.integer(6));
+    g.totalToWin = static_cast<int>(s.integer(7));
+    g.maxTime = static_cast<int>(s.integer(8));
+    g.maxQuestions = static_cast<int>(s.integer(9));
+    g.played = {s.integer(10) != 0, s.integer(11) != 0};
+    g.total = {static_cast<int>(s.integer(12)), static_cast<int>(s.integer(13))};
+    g.time = {static_cast<int>(s.integer(14)), static_cast<int>(s.integer(15))};
+    g.winner = static_cast<Outcome>(s.integer(16));
+    g.firstFinisher = static_cast<int>(s.integer(17));
+    const std::string progress = s.blob(18);
+
+    Statement& st = c.prepare(
+        "SELECT state_id, state_name, abbreviation, delegates, per_question FROM game_states WHERE game_id = ?1 "
+        "ORDER BY idx");
+    st.bind(1, id);
+    auto setup = std::make_shared<std::vector<StateSetup>>();
+    while (st.step()) {
+        setup->push_back({st.text(0), st.text(1), st.text(2), static_cast<int>(st.integer(3)),
+                          static_cast<int>(st.integer(4))});
+    }
+    g.states.resize(setup->size());
+    g.setup = std::move(setup);
+    decodeProgress(progress, g);
+    return g;
+}
+
+std::vector<GameSummary> listGames(Connection& c, std::int64_t userId, int limit) {
+    Statement& s = c.prepare(
+        "SELECT g.id, g.mode, g.completed, g.turn, g.player1 = ?1, g.played1, g.played2, g.total1, g.total2, "
+        "g.candidate1, g.candidate2, g.level, g.current_state_name, u.username, u.facebook_id "
+        "FROM games g JOIN users u ON u.id = (CASE WHEN g.player1 = ?1 THEN g.player2 ELSE g.player1 END) "
+        "WHERE g.player1 = ?1 OR g.player2 = ?1 ORDER BY g.updated_at DESC, g.id DESC LIMIT ?2");
+    s.bind(1, userId).bind(2, limit);
+    std::vector<GameSummary> out;
+    while (s.step()) {
+        GameSummary row;
+        row.id = s.integer(0);
+        row.mode = static_cast<GameMode>(s.integer(1));
+        row.completed = s.integer(2) != 0;
+        const int me = s.integer(4) != 0 ? 0 : 1;
+        const bool played[2] = {s.integer(5) != 0, s.integer(6) != 0};
+        const int totals[2] = {static_cast<int>(s.integer(7)), static_cast<int>(s.integer(8))};
+        const int candidates[2] = {static_cast<int>(s.integer(9)), static_cast<int>(s.integer(10))};
+        if (!row.completed) {
+            row.myTurn = row.mode == GameMode::FullPrimary ? s.integer(3) == me : !played[me];
+        }
+        row.myTotal = totals[me];
+        row.opponentTotal = totals[1 - me];
+        row.opponentCandidate = candidates[1 - me];
+        row.level = static_cast<int>(s.integer(11));
+        row.stateName = s.text(12);
+        row.opponentName = s.text(13);
+        row.opponentFacebookId = s.text(14);
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+bool haveOpenGame(Connection& c, std::int64_t a, std::int64_t b, GameMode mode) {
+    Statement& s = c.prepare(
+        "SELECT 1 FROM games WHERE completed = 0 AND mode = ?3 AND "
+        "((player1 = ?1 AND player2 = ?2) OR (player1 = ?2 AND player2 = ?1)) LIMIT 1");
+    s.bind(1, a).bind(2, b).bind(3, static_cast<int>(mode));
+    return s.step();
+}
+
+void countAnswer(Connection& c, std::int64_t userId, int category, int answered, int right) {
+    Statement& s = c.prepare(
+        "INSERT INTO category_stats (user_id, category_id, answered, right_answers) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (user_id, category_id) DO UPDATE SET answered = answered + ?3, "
+        "right_answers = right_answers + ?4");
+    s.bind(1, userId).bind(2, category).bind(3, answered).bind(4, right).run();
+}
+
+std::vector<CategoryCount> categoryCounts(Connection& c, std::int64_t userId) {
+    Statement& s = c.prepare(
+        "SELECT category_id, answered, right_answers FROM category_stats WHERE user_id = ?1 ORDER BY category_id");
+    s.bind(1, userId);
+    std::vector<CategoryCount> out;
+    while (s.step()) out.push_back({static_cast<int>(s.integer(0)), s.integer(1), s.integer(2)});
+    return out;
+}
+
+std::vector<CandidateCount> candidateCounts(Connection& c, std::int64_t userId) {
+    // winner holds the winning seat (0 or 1), 2 for a tie and -1 while the game goes on.
+    Statement& s = c.prepare(
+        "SELECT candidate, COUNT(*), SUM(winner = seat), SUM(winner >= 0 AND winner <> seat AND winner <> 2) FROM ("
+        " SELECT candidate1 AS candidate, 0 AS seat, winner FROM games WHERE player1 = ?1"
+        " UNION ALL SELECT candidate2, 1, winner FROM games WHERE player2 = ?1)"
+        " GROUP BY candidate ORDER BY candidate");
+    s.bind(1, userId);
+    std::vector<CandidateCount> out;
+    while (s.step()) out.push_back({static_cast<int>(s.integer(0)), s.integer(1), s.integer(2), s.integer(3)});
+    return out;
+}
+
+}  // namespace caucora::server

@@ -1,0 +1,60 @@
+#pragma once
+// Games in the database: one row per game in `games` (with the progress of every state), and
+// the game's states as they were set up in `game_states`.
+// The per-player statistics (answers by category, games by candidate) are read from here too.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Database.hpp"
+#include "Game.hpp"
+
+namespace caucora::server {
+
+// Sets game.id.
+void insertGame(Connection& c, Game& game);
+std::optional<Game> loadGame(Connection& c, std::int64_t id);
+// Writes the game's row; the states' setup never changes after insertGame.
+void saveGame(Connection& c, Game& game);
+
+// One row of a player's games list, already from that player's side.
+struct GameSummary {
+    std::int64_t id = 0;
+    GameMode mode = GameMode::FullPrimary;
+    bool completed = false;
+    bool myTurn = false;
+    int level = 1;
+    std::string opponentName;
+    std::string opponentFacebookId;
+    int opponentCandidate = 0;
+    int opponentTotal = 0;
+    int myTotal = 0;
+    std::string stateName;
+};
+
+// The player's most recent games, newest first.
+std::vector<GameSummary> listGames(Connection& c, std::int64_t userId, int limit);
+
+// True when the two players have an unfinished game of this mode with each other.
+bool haveOpenGame(Connection& c, std::int64_t a, std::int64_t b, GameMode mode);
+
+void countAnswer(Connection& c, std::int64_t userId, int category, int answered, int right);
+
+struct CategoryCount {
+    int category = 0;
+    std::int64_t answered = 0;
+    std::int64_t right = 0;
+};
+std::vector<CategoryCount> categoryCounts(Connection& c, std::int64_t userId);
+
+struct CandidateCount {
+    int candidate = 0;
+    std::int64_t games = 0;
+    std::int64_t won = 0;
+    std::int64_t lost = 0;
+};
+std::vector<CandidateCount> candidateCounts(Connection& c, std::int64_t userId);
+
+}  // namespace caucora::server

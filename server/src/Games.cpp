@@ -1,0 +1,258 @@
+#include "Games.hpp"
+
+#include <algorithm>
+
+#include "Errors.hpp"
+#include "GameRules.hpp"
+
+namespace caucora::server {
+
+namespace {
+constexpr int kListLimit = 100;
+// Opponents looked at in the pool before falling back to a bot.
+constexpr int kPoolCandidates = 16;
+// Games kept in memory; past this the cache starts again empty.
+constexpr size_t kCachedGames = 20000;
+
+}  // namespace
+
+void Games::addToBadge(Connection& c, std::int64_t userId) {
+    if (botAccuracy_.count(userId)) return;
+    c.prepare("UPDATE users SET badge = badge + 1 WHERE id = ?1").bind(1, userId).run();
+}
+
+Games::Games(Database& db, const Content& content, const Calendar& calendar, BotBrain& bots,
+             std::vector<std::int64_t> botIds, std::int64_t matchWindowSeconds)
+    : db_(db),
+      content_(content),
+      calendar_(calendar),
+      bots_(bots),
+      botIds_(std::move(botIds)),
+      matchWindowSeconds_(matchWindowSeconds) {
+    for (size_t i = 0; i < botIds_.size() && i < content_.bots.size(); ++i) {
+        botAccuracy_.emplace(botIds_[i], content_.bots[i].accuracy);
+    }
+}
+
+std::optional<Game> Games::cached(std::int64_t gameId) {
+    std::shared_ptr<const Game> game;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        auto it = cache_.find(gameId);
+        if (it == cache_.end()) return std::nullopt;
+        game = it->second;
+    }
+    return *game;
+}
+
+void Games::save(Connection& c, Game& game) {
+    saveGame(c, game);
+    c.afterCommit([this, committed = std::make_shared<const Game>(game)] {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        if (cache_.size() >= kCachedGames) cache_.clear();
+        cache_.insert_or_assign(committed->id, committed);
+    });
+}
+
+GameView Games::loadGameOnly(Connection& c, std::int64_t userId, std::int64_t gameId) {
+    auto game = cached(gameId);
+    if (!game) game = loadGame(c, gameId);
+    if (!game) throw Refusal("No such game");
+    const int seat = game->seatOf(userId);
+    if (seat < 0) throw Refusal("You are not playing this game");
+    GameView view;
+    view.game = std::move(*game);
+    view.seat = seat;
+    return view;
+}
+
+GameView Games::load(Connection& c, std::int64_t userId, std::int64_t gameId) {
+    GameView view = loadGameOnly(c, userId, gameId);
+    const auto& game = view.game;
+    auto first = findUser(c, game.players[0]);
+    auto second = findUser(c, game.players[1]);
+    if (!first || !second) throw Refusal("No such game");
+    view.players[0] = std::move(*first);
+    view.players[1] = std::move(*second);
+    return view;
+}
+
+int Games::candidateFor(const User& opponent, int avoid) {
+    if (!opponent.isBot() && content_.isRunning(opponent.candidateId)) return opponent.candidateId;
+    std::vector<int> running;
+    for (const Candidate& c : content_.candidates) {
+        if (!c.withdrawn && c.id != avoid) running.push_back(c.id);
+    }
+    if (running.empty()) return avoid;
+    return running[bots_.pick(running.size())];
+}
+
+std::optional<User> Games::waitingPlayer(Connection& c, const User& me, GameMode mode) {
+    if (matchWindowSeconds_ <= 0) return std::nullopt;
+    Statement& s = c.prepare(
+        "SELECT user_id FROM match_pool WHERE mode = ?1 AND user_id <> ?2 AND since >= ?3 ORDER BY since LIMIT ?4");
+    s.bind(1, static_cast<int>(mode)).bind(2, me.id).bind(3, nowSeconds() - matchWindowSeconds_).bind(4, kPoolCandidates);
+    std::vector<std::int64_t> waiting;
+    while (s.step()) waiting.push_back(s.integer(0));
+    for (std::int64_t id : waiting) {
+        if (haveOpenGame(c, me.id, id, mode)) continue;
+        auto other = findUser(c, id);
+        if (!other) continue;
+        c.prepare("DELETE FROM match_pool WHERE user_id = ?1 AND mode = ?2").bind(1, id).bind(2, static_cast<int>(mode)).run();
+        return other;
+    }
+    return std::nullopt;
+}
+
+GameView Games::create(std::int64_t userId, int candidateId, const std::string& friendFacebookId, GameMode mode) {
+    if (!content_.isRunning(candidateId)) throw Refusal("Please choose one of the running candidates");
+    return db_.write([&](Connection& c) {
+        auto me = findUser(c, userId);
+        if (!me || me->isBot()) throw Refusal("No such user");
+        std::optional<User> opponent;
+        if (!friendFacebookId.empty()) {
+            opponent = findUserByFacebookId(c, friendFacebookId);
+            if (!opponent || opponent->isBot()) throw Refusal("This friend does not play Caucora yet");
+            if (opponent->id == me->id) throw Refusal("You cannot challenge yourself");
+            if (haveOpenGame(c, me->id, opponent->id, mode)) throw Refusal("You already have a game with this friend");
+        } else {
+            opponent = waitingPlayer(c, *me, mode);
+            if (!opponent) {
+                c.prepare("INSERT OR REPLACE INTO match_pool (user_id, mode, since) VALUES (?1, ?2, ?3)")
+                    .bind(1, me->id)
+                    .bind(2, static_cast<int>(mode))
+                    .bind(3, nowSeconds())
+                    .run();
+                if (botIds_.empty()) throw Refusal("No opponent is available");
+                opponent = findUser(c, botIds_[bots_.pick(botIds_.size())]);
+                if (!opponent) throw Refusal("No opponent is available");
+            }
+        }
+        return start(c, *me, *opponent, candidateId, candidateFor(*opponent, candidateId), mode);
+    });
+}
+
+GameView Games::start(Connection& c, const User& me, const User& opponent, int myCandidate, int opponentCandidate,
+                      GameMode mode) {
+    const std::array<std::int64_t, 2> players{me.id, opponent.id};
+    const std::array<int, 2> candidates{myCandidate, opponentCandidate};
+    GameView view{mode == GameMode::FullPrimary ? newFullPrimary(calendar_, players, candidates)
+                                                : newSuperTuesday(calendar_, players, candidates),
+                  {me, opponent},
+                  0};
+    insertGame(c, view.game);
+    addToBadge(c, opponent.id);
+    // A Super Tuesday bot plays its run at once, so the person plays second and sees the result.
+    letBotsPlay(c, view.game);
+    save(c, view.game);
+    return view;
+}
+
+GameView Games::open(std::int64_t userId, std::int64_t gameId) {
+    return db_.read([&](Connection& c) { return load(c, userId, gameId); });
+}
+
+void Games::letBotsPlay(Connection& c, Game& game) {
+    const bool wasCompleted = game.completed;
+    for (int seat = 0; seat < 2 && !game.completed; ++seat) {
+        const auto bot = botAccuracy_.find(game.players[static_cast<size_t>(seat)]);
+        if (bot == botAccuracy_.end()) continue;
+        if (game.mode == GameMode::FullPrimary && game.turn == seat) {
+            // The turn comes back to the person who just played, so no badge is due.
+            bots_.playFullPrimaryTurn(game, seat, bot->second, nullptr);
+        } else if (game.mode == GameMode::SuperTuesday && !game.played[static_cast<size_t>(seat)]) {
+            bots_.playSuperTuesdayRun(game, seat, bot->second, nullptr);
+        }
+    }
+    if (game.completed && !wasCompleted) finish(c, game);
+}
+
+void Games::finish(Connection& c, const Game& game) {
+    if (game.winner != Outcome::Seat0 && game.winner != Outcome::Seat1) return;
+    const std::int64_t winner = game.players[game.winner == Outcome::Seat0 ? 0 : 1];
+    if (botAccuracy_.count(winner)) return;
+    c.prepare("UPDATE users SET coins = coins + ?1 WHERE id = ?2").bind(1, kCoinsForWin).bind(2, winner).run();
+}
+
+GameView Games::report(std::int64_t userId, const TurnReport& r) {
+    return db_.write([&](Connection& c) {
+        GameView view = loadGameOnly(c, userId, r.gameId);
+        Game& game = view.game;
+        if (r.mode && *r.mode != game.mode) throw Refusal("This report does not match the game mode");
+        const int seat = view.seat;
+        if (game.mode == GameMode::FullPrimary) {
+            const int index = game.currentIndex();
+            if (!r.stateId.empty() && index >= 0 && game.setupOf(static_cast<size_t>(index)).stateId != r.stateId) {
+                throw Refusal("This answer was for another state");
+            }
+            const int turnBefore = game.turn;
+            const auto outcome = answerQuestion(game, seat, r.right);
+            if (r.category >= 1 && r.category <= kCategoryCount) countAnswer(c, userId, r.category, 1, r.right ? 1 : 0);
+            if (outcome.gameOver) {
+                finish(c, game);
+            } else if (game.turn != turnBefore) {
+                addToBadge(c, game.players[static_cast<size_t>(game.turn)]);
+                letBotsPlay(c, game);
+            }
+        } else {
+            int asked = 0;
+            int right = 0;
+            for (const auto& entry : r.byCategory) {
+                asked += entry[1];
+                right += entry[2];
+            }
+            if (!r.byCategory.empty() && (right != r.score || asked > game.maxQuestions)) {
+                throw Refusal("The answers by category do not match the report");
+            }
+            playRun(game, seat, r.score, r.secondsUsed);
+            for (const auto& entry : r.byCategory) countAnswer(c, userId, entry[0], entry[1], entry[2]);
+            if (game.completed) {
+                finish(c, game);
+            } else {
+                addToBadge(c, game.players[static_cast<size_t>(1 - seat)]);
+            }
+        }
+        save(c, game);
+        return view;
+    });
+}
+
+void Games::concede(std::int64_t userId, std::int64_t gameId) {
+    db_.write([&](Connection& c) {
+        GameView view = loadGameOnly(c, userId, gameId);
+        caucora::server::concede(view.game, view.seat);
+        finish(c, view.game);
+        save(c, view.game);
+    });
+}
+
+GameView Games::rematch(std::int64_t userId, std::int64_t gameId) {
+    return db_.write([&](Connection& c) {
+        GameView old = load(c, userId, gameId);
+        if (!old.game.completed) throw Refusal("This game is still being played");
+        const auto me = static_cast<size_t>(old.seat);
+        const User& opponent = old.players[1 - me];
+        if (!opponent.isBot() && haveOpenGame(c, userId, opponent.id, old.game.mode)) {
+            throw Refusal("You already have a game with this player");
+        }
+        int myCandidate = old.game.candidates[me];
+        if (!content_.isRunning(myCandidate)) myCandidate = candidateFor(old.players[me], 0);
+        int theirCandidate = old.game.candidates[1 - me];
+        if (!content_.isRunning(theirCandidate)) theirCandidate = candidateFor(opponent, myCandidate);
+        return start(c, old.players[me], opponent, myCandidate, theirCandidate, old.game.mode);
+    });
+}
+
+std::vector<GameSummary> Games::list(std::int64_t userId) {
+    return db_.read([&](Connection& c) { return listGames(c, userId, kListLimit); });
+}
+
+std::vector<CategoryCount> Games::categoryStats(std::int64_t userId) {
+    return db_.read([&](Connection& c) { return categoryCounts(c, userId); });
+}
+
+std::vector<CandidateCount> Games::candidateStats(std::int64_t userId) {
+    return db_.read([&](Connection& c) { return candidateCounts(c, userId); });
+}
+
+}  // namespace caucora::server

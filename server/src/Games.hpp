@@ -1,0 +1,97 @@
+#pragma once
+// Games as the players see them: creating one (a friend, a player waiting for an opponent, or
+// a bot), opening it, reporting a question or a Super Tuesday run, conceding, a rematch, the
+// games list and the statistics. Every change runs in one write transaction, and the bots
+// play their turn inside the same transaction, so a reply always shows the game after them.
+//
+// Random opponents: whoever asks for one is matched with another player who asked for the same
+// mode within the match window and has not been matched since; when there is none, the game
+// is against a bot and the asking player waits in the pool for the next request. A window of
+// 0 seconds matches nobody: every random opponent is a bot.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Bots.hpp"
+#include "Content.hpp"
+#include "Database.hpp"
+#include "Game.hpp"
+#include "GameStore.hpp"
+#include "Users.hpp"
+
+namespace caucora::server {
+
+// Coins a player earns for winning a game.
+constexpr std::int64_t kCoinsForWin = 10;
+
+// A game with both players' records (left empty where a reply needs no names) and the seat of
+// the player who asked.
+struct GameView {
+    Game game;
+    std::array<User, 2> players;
+    int seat = 0;
+};
+
+// What the turn-end report says, read from its body.
+struct TurnReport {
+    std::int64_t gameId = 0;
+    std::optional<GameMode> mode;  // absent when the body left it empty
+    bool right = false;            // Full Primary
+    int category = 0;              // Full Primary, 0 when not given
+    std::string stateId;           // Full Primary, empty when not given
+    int score = 0;                 // Super Tuesday: right answers
+    int secondsUsed = 0;           // Super Tuesday
+    // Super Tuesday answers by category: {category, asked, right}.
+    std::vector<std::array<int, 3>> byCategory;
+};
+
+class Games {
+public:
+    Games(Database& db, const Content& content, const Calendar& calendar, BotBrain& bots,
+          std::vector<std::int64_t> botIds, std::int64_t matchWindowSeconds);
+
+    GameView create(std::int64_t userId, int candidateId, const std::string& friendFacebookId, GameMode mode);
+    GameView open(std::int64_t userId, std::int64_t gameId);
+    // The game after the report and the bots' answers; `players` is left empty.
+    GameView report(std::int64_t userId, const TurnReport& report);
+    void concede(std::int64_t userId, std::int64_t gameId);
+    GameView rematch(std::int64_t userId, std::int64_t gameId);
+    std::vector<GameSummary> list(std::int64_t userId);
+    std::vector<CategoryCount> categoryStats(std::int64_t userId);
+    std::vector<CandidateCount> candidateStats(std::int64_t userId);
+
+private:
+    GameView start(Connection& c, const User& me, const User& opponent, int myCandidate, int opponentCandidate,
+                   GameMode mode);
+    std::optional<User> waitingPlayer(Connection& c, const User& me, GameMode mode);
+    int candidateFor(const User& opponent, int avoid);
+    void letBotsPlay(Connection& c, Game& game);
+    void finish(Connection& c, const Game& game);
+    void addToBadge(Connection& c, std::int64_t userId);
+    // The game for one of its players, with both players' records / without them.
+    GameView load(Connection& c, std::int64_t userId, std::int64_t gameId);
+    GameView loadGameOnly(Connection& c, std::int64_t userId, std::int64_t gameId);
+    // Writes the game and, once that is committed, keeps it in the cache.
+    void save(Connection& c, Game& game);
+    std::optional<Game> cached(std::int64_t gameId);
+
+    Database& db_;
+    const Content& content_;
+    const Calendar& calendar_;
+    BotBrain& bots_;
+    std::vector<std::int64_t> botIds_;
+    std::unordered_map<std::int64_t, double> botAccuracy_;  // bot user id -> accuracy
+    std::int64_t matchWindowSeconds_;
+
+    // Committed games, so that a report does not read every state row back each time.
+    std::mutex cacheMutex_;
+    std::unordered_map<std::int64_t, std::shared_ptr<const Game>> cache_;
+};
+
+}  // namespace caucora::server

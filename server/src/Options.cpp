@@ -1,0 +1,79 @@
+#include "Options.hpp"
+
+#include "RequestBody.hpp"
+
+namespace caucora::server {
+
+std::string usage() {
+    return "usage: caucora-server --data DIR [options]\n"
+           "  --data DIR            folder for the database and the mail outbox (created if missing)\n"
+           "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
+           "  --port N              port to listen on; 0 picks a free one (default 8080)\n"
+           "  --content DIR         folder of the content files (default: the build's server/data)\n"
+           "  --short-calendar      play Full Primary over a handful of states\n"
+           "  --bot-seed N          seed the bots, so that their play is repeatable\n"
+           "  --match-window SECS   how long a player waits in the pool for a random opponent (default 1800;\n"
+           "                        0: random opponents are always bots)\n"
+           "  --threads N           request threads (default 64)\n"
+           "  --public-url URL      base of the links in mail (default http://HOST:PORT)\n"
+           "  --verbose             log one line per request\n"
+           "  --help                show this text\n";
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    auto number = [&](size_t& i, std::int64_t low, std::int64_t high, std::int64_t& out) {
+        if (i + 1 >= args.size()) {
+            o.error = args[i] + " needs a value";
+            return false;
+        }
+        const std::string& raw = args[++i];
+        if (!parseDecimal(raw, out) || out < low || out > high) {
+            o.error = args[i - 1] + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+            return false;
+        }
+        return true;
+    };
+    auto text = [&](size_t& i, std::string& out) {
+        if (i + 1 >= args.size()) {
+            o.error = args[i] + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+        const std::string& a = args[i];
+        std::int64_t n = 0;
+        std::string s;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data") {
+            if (text(i, s)) o.config.dataFolder = s;
+        } else if (a == "--content") {
+            if (text(i, s)) o.config.contentFolder = s;
+        } else if (a == "--host") {
+            text(i, o.config.host);
+        } else if (a == "--public-url") {
+            text(i, o.config.publicUrl);
+        } else if (a == "--port") {
+            if (number(i, 0, 65535, n)) o.config.port = static_cast<int>(n);
+        } else if (a == "--threads") {
+            if (number(i, 1, 1024, n)) o.config.threads = static_cast<int>(n);
+        } else if (a == "--match-window") {
+            if (number(i, 0, 7 * 24 * 3600, n)) o.config.matchWindowSeconds = n;
+        } else if (a == "--bot-seed") {
+            if (number(i, 0, INT64_MAX, n)) o.config.botSeed = static_cast<std::uint64_t>(n);
+        } else if (a == "--short-calendar") {
+            o.config.shortCalendar = true;
+        } else if (a == "--verbose") {
+            o.config.verbose = true;
+        } else {
+            o.error = "unknown option " + a;
+        }
+    }
+    if (o.error.empty() && !o.help && o.config.dataFolder.empty()) o.error = "--data DIR is required";
+    return o;
+}
+
+}  // namespace caucora::server

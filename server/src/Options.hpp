@@ -1,0 +1,20 @@
+#pragma once
+// Command-line options of caucora-server.
+
+#include <string>
+#include <vector>
+
+#include "Server.hpp"
+
+namespace caucora::server {
+
+struct Options {
+    ServerConfig config;
+    bool help = false;
+    std::string error;  // set when the arguments cannot be used
+};
+
+Options parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace caucora::server

@@ -1,0 +1,59 @@
+#include "Reply.hpp"
+
+namespace caucora::server {
+
+namespace {
+rapidjson::SizeType size(std::string_view s) { return static_cast<rapidjson::SizeType>(s.size()); }
+}  // namespace
+
+Reply::Reply(bool success, std::string_view text) : writer_(buffer_) {
+    writer_.StartObject();
+    writer_.Key("successCode");
+    writer_.Int(success ? 1 : 0);
+    writer_.Key("successText");
+    writer_.String(text.data(), size(text));
+}
+
+Reply& Reply::member(std::string_view name, std::string_view value) {
+    writer_.Key(name.data(), size(name));
+    writer_.String(value.data(), size(value));
+    return *this;
+}
+
+Reply& Reply::decimal(std::string_view name, std::int64_t value) { return member(name, std::to_string(value)); }
+
+Reply& Reply::number(std::string_view name, std::int64_t value) {
+    writer_.Key(name.data(), size(name));
+    writer_.Int64(value);
+    return *this;
+}
+
+Reply& Reply::beginArray(std::string_view name) {
+    writer_.Key(name.data(), size(name));
+    writer_.StartArray();
+    return *this;
+}
+
+Reply& Reply::endArray() {
+    writer_.EndArray();
+    return *this;
+}
+
+Reply& Reply::beginObject() {
+    writer_.StartObject();
+    return *this;
+}
+
+Reply& Reply::endObject() {
+    writer_.EndObject();
+    return *this;
+}
+
+std::string Reply::finish() {
+    writer_.EndObject();
+    return std::string(buffer_.GetString(), buffer_.GetSize());
+}
+
+std::string envelope(bool success, std::string_view text) { return Reply(success, text).finish(); }
+
+}  // namespace caucora::server

@@ -1,0 +1,56 @@
+#pragma once
+// The game server as one object: give it a configuration, start it, ask for its port, stop
+// it. main() runs one; the tests and benchmarks run theirs in-process on port 0.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "PasswordHasher.hpp"
+
+namespace caucora::server {
+
+struct ServerConfig {
+    std::filesystem::path dataFolder;     // holds caucora-server.sqlite and the mail outbox
+    std::filesystem::path contentFolder;  // empty: the content the build knows of
+    std::string host = "127.0.0.1";
+    int port = 8080;                      // 0 picks a free port
+    bool shortCalendar = false;           // a handful of states instead of the full calendar
+    std::optional<std::uint64_t> botSeed; // repeatable bots
+    HashCost hashCost = HashCost::Interactive;
+    int threads = 64;                     // one per open connection while requests keep it alive
+    std::size_t maxBodyBytes = 64 * 1024;
+    std::int64_t matchWindowSeconds = 30 * 60;
+    std::string publicUrl;                // base of links in mail; empty: http://host:port
+    bool verbose = false;
+    std::function<void(const std::string&)> logSink;  // empty: standard error
+};
+
+class Server {
+public:
+    // Loads the content and opens the database; throws with a readable message on failure.
+    explicit Server(ServerConfig config);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds and starts answering on a background thread; returns the port.
+    int start();
+    void stop();
+    int port() const;
+
+    // The file mail is written to.
+    std::filesystem::path mailOutbox() const;
+    std::filesystem::path databaseFile() const;
+
+private:
+    void waitUntilRunning();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace caucora::server

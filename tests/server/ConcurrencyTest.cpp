@@ -1,0 +1,79 @@
+// Many clients at once: separate games stay consistent, and racing reports on one game are
+// judged one at a time.
+
+#include <atomic>
+#include <thread>
+
+#include "ServerFixture.hpp"
+
+namespace server_tests {
+namespace {
+
+class Concurrency : public ServerTest {};
+
+TEST_F(Concurrency, ManyPlayersPlayTheirGamesAtTheSameTime) {
+    config.matchWindowSeconds = 0;  // every random opponent is a bot, so nobody waits for a turn
+    startServer();
+    constexpr int kPlayers = 12;
+    std::vector<std::string> ids;
+    for (int i = 0; i < kPlayers; ++i) ids.push_back(registerEmail("p" + std::to_string(i) + "@example.com"));
+    std::atomic<int> failures{0};
+    std::atomic<int> finished{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", server->port());
+            auto call = [&](const std::string& path, const std::string& text) {
+                auto r = client.Post(path.c_str(), text, "application/json");
+                rapidjson::Document d;
+                if (!r || r->status != 200) {
+                    ++failures;
+                    return d;
+                }
+                d.Parse(r->body.c_str());
+                return d;
+            };
+            rapidjson::Document game = call("/game/createGame", body({{"user_id", ids[static_cast<size_t>(i)]},
+                                                                       {"candidate_id", "2"}, {"game_mode", "1"}}));
+            for (int turn = 0; turn < 300 && game.IsObject() && game.HasMember("game_status") &&
+                               std::string(game["game_status"].GetString()) == "0";
+                 ++turn) {
+                game = call("/game/turnChange_After_WrongAnswer",
+                            body({{"user_id", ids[static_cast<size_t>(i)]}, {"game_id", game["game_id"].GetString()},
+                                  {"rightOrwrong", turn % 2 ? "1" : "0"}, {"category_id", "4"}, {"game_mode", "1"}},
+                                 {{"correct_incorrect_stat", "[{}]"}}));
+                if (!game.IsObject() || game["successCode"].GetInt() != 1) ++failures;
+            }
+            if (game.IsObject() && game.HasMember("game_status") && std::string(game["game_status"].GetString()) == "1") {
+                ++finished;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(finished.load(), kPlayers);
+}
+
+TEST_F(Concurrency, RacingReportsOfOneTurnCountOnce) {
+    const std::string ann = registerFacebook("fb-r1", "Ann");
+    registerFacebook("fb-r2", "Bob");
+    const std::string game = createGame(ann, "1", "fb-r2").text("game_id");
+    std::atomic<int> accepted{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&] {
+            httplib::Client client("127.0.0.1", server->port());
+            auto r = client.Post("/game/turnChange_After_WrongAnswer",
+                                 body({{"user_id", ann}, {"game_id", game}, {"rightOrwrong", "0"}, {"game_mode", "1"}}),
+                                 "application/json");
+            rapidjson::Document d;
+            if (r) d.Parse(r->body.c_str());
+            if (d.IsObject() && d["successCode"].GetInt() == 1) ++accepted;
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(accepted.load(), 1);
+}
+
+}  // namespace
+}  // namespace server_tests

@@ -1,0 +1,37 @@
+// The command line of caucora-server.
+
+#include <gtest/gtest.h>
+
+#include "Options.hpp"
+
+namespace caucora::server {
+namespace {
+
+TEST(Options, ReadsEveryOptionAndRefusesWhatItCannotUse) {
+    const Options o = parseOptions({"--data", "/tmp/x", "--port", "0", "--host", "127.0.0.2", "--short-calendar",
+                                    "--bot-seed", "42", "--match-window", "0", "--threads", "8", "--verbose"});
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    EXPECT_EQ(o.config.dataFolder, "/tmp/x");
+    EXPECT_EQ(o.config.port, 0);
+    EXPECT_EQ(o.config.host, "127.0.0.2");
+    EXPECT_TRUE(o.config.shortCalendar);
+    EXPECT_EQ(o.config.botSeed, 42u);
+    EXPECT_EQ(o.config.matchWindowSeconds, 0);
+    EXPECT_EQ(o.config.threads, 8);
+    EXPECT_TRUE(o.config.verbose);
+
+    const Options defaults = parseOptions({"--data", "d"});
+    EXPECT_FALSE(defaults.config.shortCalendar);
+    EXPECT_FALSE(defaults.config.botSeed.has_value());
+    EXPECT_EQ(defaults.config.host, "127.0.0.1");
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{}, {"--data"}, {"--data", "d", "--port", "70000"}, {"--data", "d", "--port", "x"},
+          {"--data", "d", "--bot-seed", "-1"}, {"--data", "d", "--frobnicate"}}) {
+        EXPECT_FALSE(parseOptions(bad).error.empty());
+    }
+    EXPECT_TRUE(parseOptions({"--help"}).help);
+}
+
+}  // namespace
+}  // namespace caucora::server

@@ -1,0 +1,75 @@
+#pragma once
+// A server of its own for each test (short calendar, seeded bots, cheap password hashing) and
+// small helpers to post protocol bodies and read the replies.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Server.hpp"
+
+namespace server_tests {
+
+// A parsed reply with its HTTP status.
+struct Answer {
+    int status = 0;
+    std::string body;
+    rapidjson::Document json;
+
+    bool ok() const;                       // "successCode" is the integer 1
+    std::string text(const char* name) const;  // a string member, "" when absent
+    const rapidjson::Value& operator[](const char* name) const;
+};
+
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+// Writes a JSON object of string members (escaped), optionally with raw JSON members after.
+std::string body(const Members& members, const Members& rawMembers = {});
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts (or restarts) the server; tests may change `config` first.
+    void startServer();
+
+    Answer post(const std::string& path, const std::string& text);
+    Answer post(const std::string& path, const Members& members) { return post(path, body(members)); }
+    httplib::Result get(const std::string& path);
+
+    // Registers an e-mail account (empty password, as the client does) and returns its id.
+    std::string registerEmail(const std::string& email, const std::string& candidate = "1");
+    // Registers a Facebook account and returns its id.
+    std::string registerFacebook(const std::string& facebookId, const std::string& firstName);
+    // Creates a game; `friendFacebookId` empty for a random opponent.
+    Answer createGame(const std::string& userId, const std::string& mode, const std::string& friendFacebookId = "");
+    // A Full Primary turn-end report as the client sends it.
+    Answer reportAnswer(const std::string& userId, const std::string& gameId, bool right,
+                        const std::string& stateId = "", const std::string& category = "1");
+    // A Super Tuesday report of `right` answers, all in category 1, after `seconds`.
+    Answer reportRun(const std::string& userId, const std::string& gameId, int right, int seconds);
+
+    std::vector<std::string> logLines();
+
+    std::filesystem::path dataFolder;
+    caucora::server::ServerConfig config;
+    std::unique_ptr<caucora::server::Server> server;
+
+private:
+    std::mutex logMutex_;
+    std::vector<std::string> log_;
+};
+
+// The contested state of a game object, or nullptr.
+const rapidjson::Value* contestedState(const rapidjson::Value& game);
+
+}  // namespace server_tests

@@ -9,6 +9,8 @@ namespace caucora::config {
 
 // Where "Report Question" mails go (the host's mail composer opens it).
 inline constexpr const char* kSupportMail = "support@caucora.example";
+// The app's page in the store, linked from the victory post.
+inline constexpr const char* kStorePageLink = "https://store.caucora.example/app/caucora-democratic-primary";
 
 // The game server: scheme and host (and port), no trailing separator; request paths such as
 // "/user/login" are appended to it.

@@ -58,7 +58,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int localZOrder) {
     child->retain();
-    child->parent_ = this;
+    child->setParent(this);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival++;
     auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
@@ -135,7 +135,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;  // a hook already removed it
     children_.erase(it);
-    child->parent_ = nullptr;
+    child->setParent(nullptr);
     child->release();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/GLView.hpp"
 #include "engine/Log.hpp"
 #include "engine/Value.hpp"
+#include "lobby/MenuScene.hpp"
 
 namespace caucora {
 namespace {
@@ -86,6 +87,7 @@ void GameApplication::applicationWillEnterForeground() {
         Utility::timeForAnswer = elapsed > left ? 0 : static_cast<int>(left - elapsed);
         if (Utility::timeForAnswer < 0) Utility::timeForAnswer = 0;
     }
+    MenuScene::reloadGamesListIfShown();
     if (foregroundObserver()) foregroundObserver()();
 }
 

@@ -104,6 +104,7 @@ void SharedNode::handlePushNotification(const HostParams& params) {
     if (!scene || scene->getTag() != MenuScene::kSceneTag) return;
     ServerListener::getInstance()->requestForGame({{"User_ID", User::shared()->getUserID()}}, "",
                                                   kRequestBadgeCountToZero);
+    MenuScene::showGamesListAgainIfShown();
 }
 
 void SharedNode::touchOnIcon(const HostParams& params) {

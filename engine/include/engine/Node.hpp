@@ -43,6 +43,9 @@ public:
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
+    // Called by addChild (with the new parent, before the child is inserted) and on removal
+    // (with nullptr). Overrides call the base version first.
+    virtual void setParent(Node* parent) { parent_ = parent; }
     // The scene this node is attached to, or nullptr.
     Scene* getScene() const;
 

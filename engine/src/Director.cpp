@@ -74,7 +74,8 @@ void Director::switchToNextScene() {
     }
     runningScene_ = next;
     eventDispatcher_->setSceneForTouchOrder(next.get());
-    next->onEnter();
+    // The in-scene of a finished transition was entered when the transition began.
+    if (!next->isRunning()) next->onEnter();
     next->onEnterTransitionDidFinish();
     if (sceneObserver_) sceneObserver_(next.get());
 }

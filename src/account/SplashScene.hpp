@@ -1,10 +1,14 @@
 #pragma once
-// The splash: the start-up chain. Built with the quick-action code. Scene tag 55555.
+// The splash: the first scene of the launch, built with the quick-action code. Scene tag
+// 55555. When entered it restores the logged-in state from the stored settings (the whole
+// profile when logged in) and shows the SplashLayer, which runs the start-up chain.
 
 #include "app/CMSceneParent.hpp"
 #include "engine/Value.hpp"
 
 namespace caucora {
+
+class SplashLayer;
 
 class SplashScene : public CMSceneParent {
 public:
@@ -12,10 +16,18 @@ public:
     static SplashScene* create(int touch3dAction);
     bool init(int touch3dAction);
 
+    void onEnter() override;
+
     int getTouch3dAction() const { return touch3dAction_; }
+    // The layer, once the scene has been entered.
+    SplashLayer* getLayer() const { return layer_; }
 
 private:
     int touch3dAction_ = 0;
+    SplashLayer* layer_ = nullptr;  // a child, once entered
 };
+
+// Makes the splash the first scene of every launch (GameApplication's first-scene factory).
+void registerSplashAsFirstScene();
 
 }  // namespace caucora

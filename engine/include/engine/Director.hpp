@@ -3,6 +3,8 @@
 // dispatcher, and runs one frame per `mainLoop(dt)` call:
 //   1. switch to a pending scene (the old one gets its exit hooks and clean-up, the new one
 //      its enter hooks): `replaceScene` always takes effect at the start of the next frame;
+//      a scene that is already running (the in-scene of a finished transition) is not
+//      entered a second time;
 //   2. run functions queued for the main thread (HTTP completions, host replies);
 //   3. timers and updates, then actions, with this frame's dt;
 //   4. draw, when a renderer is attached;

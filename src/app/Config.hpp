@@ -19,8 +19,6 @@ inline constexpr const char* kDefaultServerBaseUrl = "https://game.caucora.examp
 inline constexpr const char* kDefaultGraphHost = "https://graph.facebook.com";
 // The store's identifier of the app, sent with "getReviewUrlByAppId".
 inline constexpr const char* kDefaultStoreAppId = "1000000001";
-// The app's page in the store, linked from posts about the game.
-inline constexpr const char* kStorePageLink = "https://store.caucora.example/app/1000000001";
 // The maker's web site, shown on the About page (the host opens it on "openWebsite").
 inline constexpr const char* kMakerWebSite = "www.caucora.example";
 

@@ -16,6 +16,8 @@ struct RunnerOptions {
     bool autoplay = false;
     bool openExternalPrograms = true;
     double timeLimitSeconds = 0;    // 0 = run until asked to quit
+    unsigned robotSeed = 1;         // the autoplay robot's own random numbers
+    double robotKnowledge = 0.75;   // its chance of knowing an answer, 0 to 1
 };
 
 // Parses argv; on a bad or unknown option returns nullopt and fills `error`.

@@ -82,15 +82,27 @@ protected:
     }
 };
 
-TEST_F(GamesToTheEndTest, FullPrimaryGameIsPlayedToTheEndAndBothSidesAgreeOnIt) {
+// A player who knows most answers (and mostly keeps the turn), and one who only guesses (and
+// mostly hands it over): the game ends either way, won or lost, and both sides agree on it.
+struct Player {
+    const char* name;
+    double knowledge;
+    unsigned seed;
+};
+
+class FullPrimaryTest : public GamesToTheEndTest, public ::testing::WithParamInterface<Player> {};
+
+TEST_P(FullPrimaryTest, GameIsPlayedToTheEndAndBothSidesAgreeOnIt) {
     startClientUntilSignUp();
-    registerThroughClient("primary.player@caucora.example");
+    registerThroughClient(std::string(GetParam().name) + "@caucora.example");
     createGameThroughClient(1);
     const std::string gameId = caucora::CMCurrentGameData::shared()->getGameId();
     ASSERT_FALSE(gameId.empty());
 
     Robot::Options options = robotOptions({1});
     options.firstGameCreated = true;
+    options.knowledge = GetParam().knowledge;
+    options.seed = GetParam().seed;
     Robot robot(options);
     play(robot);
     ASSERT_EQ(robot.games().size(), 1u);
@@ -127,6 +139,10 @@ TEST_F(GamesToTheEndTest, FullPrimaryGameIsPlayedToTheEndAndBothSidesAgreeOnIt) 
     EXPECT_EQ(stats.won, game.won ? 1 : 0);
     EXPECT_EQ(stats.won + stats.lost, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Players, FullPrimaryTest,
+                         ::testing::Values(Player{"knowing", 0.8, 11}, Player{"guessing", 0.0, 5}),
+                         [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.name); });
 
 TEST_F(GamesToTheEndTest, SuperTuesdayRunIsPlayedToTheEndAndJudgedByTheServer) {
     startClientUntilSignUp();

@@ -66,6 +66,7 @@ void Robot::finish() {
 void Robot::acted(double pause) {
     nextActionAt_ = now_ + pause;
     lastProgressAt_ = now_;
+    lastProgressWall_ = std::chrono::steady_clock::now();
 }
 
 Robot::GameRecord& Robot::currentGame() {
@@ -109,11 +110,13 @@ void Robot::step() {
         lastScene_ = scene;
         sceneSince_ = now_;
         lastProgressAt_ = now_;
+        lastProgressWall_ = std::chrono::steady_clock::now();
         visit_ = Visit{};
         scenesSeen_.push_back(sceneName(scene));
         say("robot: scene " + scenesSeen_.back());
     }
-    if (now_ - lastProgressAt_ > options_.stuckSeconds) {
+    const std::chrono::duration<double> idle = std::chrono::steady_clock::now() - lastProgressWall_;
+    if (idle.count() > options_.stuckSeconds) {
         fail("nothing happened for " + std::to_string(static_cast<int>(options_.stuckSeconds)) + " s on " +
              sceneName(scene));
         return;

@@ -15,9 +15,10 @@
 // guesses one of the four choices at random. Its random numbers are its own, seeded, so the
 // game's shared generator is left alone.
 //
-// It fails, and says why, when the time limit passes, when nothing has changed for
-// `stuckSeconds` of game time, or on a screen that has no place in its round.
+// It fails, and says why, when the time limit (game time) passes, when nothing has changed
+// for `stuckSeconds` (real time), or on a screen that has no place in its round.
 
+#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
@@ -37,7 +38,9 @@ public:
         unsigned seed = 1;
         double knowledge = 0.75;        // chance of knowing the answer to a question
         double timeLimitSeconds = 0;    // game time; 0 = none
-        double stuckSeconds = 120;      // game time without any change of screen or touch
+        // Real seconds without any change of screen or touch. Real, not game time: with the
+        // fast clock game time runs far ahead while a reply is on its way.
+        double stuckSeconds = 120;
         // The games to play, by mode, in order.
         std::vector<int> round{1, 2};
         // The first game of the round exists already (its map or the games list is on
@@ -106,7 +109,7 @@ private:
         bool reported = false;
         bool hintSeen = false;
         const engine::Node* listLayer = nullptr;  // the games list layer last looked at
-        double listShownAt = 0;
+        std::chrono::steady_clock::time_point listShownAt{};
     };
 
     static constexpr double kSettle = 0.5;  // seconds a new screen is left alone first
@@ -125,7 +128,8 @@ private:
     Visit visit_;
     double sceneSince_ = 0;
     double nextActionAt_ = 0;
-    double lastProgressAt_ = 0;
+    double lastProgressAt_ = 0;        // game time of the last change
+    std::chrono::steady_clock::time_point lastProgressWall_ = std::chrono::steady_clock::now();
     double now_ = 0;
     bool finished_ = false;
     std::string failure_;

@@ -1,5 +1,6 @@
 // The robot in the lobby: the tab bar, the games list and the create-game screen.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ constexpr int kPlayNowTag = 6006;
 constexpr int kFullPrimaryTag = 6011;
 constexpr int kSuperTuesdayTag = 6012;
 
-// How long a game may stay on "Their Turn" before the robot looks at the list again.
-constexpr double kReloadAfter = 3.0;
+// How long (real time: the opponent plays on the server) a game may stay on "Their Turn"
+// before the robot looks at the list again.
+constexpr std::chrono::seconds kReloadAfter{3};
 
 // One game row of the list as it is shown.
 struct ListedGame {
@@ -93,7 +95,7 @@ void Robot::onGamesList(engine::Scene* scene) {
     if (!screen) return;
     if (screen != visit_.listLayer) {
         visit_.listLayer = screen;
-        visit_.listShownAt = now_;
+        visit_.listShownAt = std::chrono::steady_clock::now();
         visit_.reported = false;
     }
     const std::vector<ListedGame> games = listedGames(screen);
@@ -136,7 +138,7 @@ void Robot::onGamesList(engine::Scene* scene) {
     if (gameCreated_ && theirTurn) {
         // The opponent is playing: look again a little later. Another tab and back rebuilds
         // the list (the lobby comes back to the games by itself, see onMenu).
-        if (now_ - visit_.listShownAt < kReloadAfter) return;
+        if (std::chrono::steady_clock::now() - visit_.listShownAt < kReloadAfter) return;
         if (tapNode(findItem(menu->getTabBar(), kStatisticsTabTag))) {
             say("robot: opponent's turn (" + theirTurn->scores + "), looking again");
             acted();

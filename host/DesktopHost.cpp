@@ -200,7 +200,10 @@ void DesktopHost::probe() {
     request->setMethod(engine::HttpRequest::Method::GET);
     request->setUrl(options_.serverBaseUrl + "/game/privacy_policy");
     request->setTag("networkProbe");
-    request->setCompletion([this](engine::HttpClient*, engine::HttpResponse* response) {
+    // The client keeps the completion after this host may be gone: only a live host is told.
+    request->setCompletion([this, alive = std::weak_ptr<const bool>(alive_)](engine::HttpClient*,
+                                                                           engine::HttpResponse* response) {
+        if (alive.expired()) return;
         probeInFlight_ = false;
         reportConnection(response && response->getStatusCode() != engine::HttpResponse::kNoReply);
     });

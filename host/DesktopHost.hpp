@@ -13,6 +13,7 @@
 // Replies reach the game on the main thread, in the frame after the message, as on a phone.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/Host.hpp"
@@ -61,6 +62,8 @@ private:
     bool probing_ = false;
     bool probeInFlight_ = false;
     std::function<void(const HostMessage&)> observer_;
+    // Expires with the host, so that a probe answered later does not reach it.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace caucora

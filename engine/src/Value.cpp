@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <type_traits>
 
@@ -14,11 +15,23 @@ long long leadingLong(const std::string& text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     long long value = 0;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        if (value > (LLONG_MAX - 9) / 10) break;  // saturate instead of overflowing
-        value = value * 10 + (text[i] - '0');
+        const int digit = text[i] - '0';
+        if (value > (LLONG_MAX - digit) / 10) return negative ? LLONG_MIN : LLONG_MAX;  // saturate
+        value = value * 10 + digit;
     }
     return negative ? -value : value;
 }
+
+namespace {
+// Truncates towards zero; out-of-range values saturate and NaN reads as 0 (a plain cast of
+// either is undefined).
+int truncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
+}  // namespace
 
 int leadingInt(const std::string& text) {
     const long long value = leadingLong(text);
@@ -66,6 +79,7 @@ int Value::asInt() const {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::monostate> || isBox<T>) return 0;
             else if constexpr (std::is_same_v<T, std::string>) return leadingInt(v);
+            else if constexpr (std::is_floating_point_v<T>) return truncateToInt(v);
             else return static_cast<int>(v);
         },
         data_);

@@ -113,6 +113,13 @@ void Connection::finishStatements() {
     for (auto& [sql, statement] : cache_) statement->reset();
 }
 
+void Connection::control(const char* sql) {
+    auto it = cache_.find(std::string_view(sql));
+    Statement& s = it == cache_.end() ? prepare(sql) : *it->second;
+    s.reset();
+    s.run();
+}
+
 void Connection::execute(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -199,7 +206,7 @@ void Database::submit(std::function<void(Connection&)> task) {
                 if (!j->error) j->error = std::current_exception();
             }
             try {
-                writer_->execute("ROLLBACK");
+                writer_->control("ROLLBACK");
             } catch (...) {
             }
         }
@@ -215,7 +222,7 @@ void Database::submit(std::function<void(Connection&)> task) {
 void Database::commitGroup(std::vector<Job*>& group) {
     Connection& c = *writer_;
     try {
-        c.execute("BEGIN IMMEDIATE");
+        c.control("BEGIN IMMEDIATE");
     } catch (...) {
         for (Job* j : group) j->error = std::current_exception();
         return;
@@ -223,25 +230,25 @@ void Database::commitGroup(std::vector<Job*>& group) {
     c.afterCommit_.clear();
     for (Job* j : group) {
         const size_t actionsBefore = c.afterCommit_.size();
-        c.execute("SAVEPOINT job");
+        c.control("SAVEPOINT job");
         try {
             j->task(c);
             c.finishStatements();
-            c.execute("RELEASE job");
+            c.control("RELEASE job");
         } catch (...) {
             j->error = std::current_exception();
             c.afterCommit_.resize(actionsBefore);
             c.finishStatements();
-            c.execute("ROLLBACK TO job");
-            c.execute("RELEASE job");
+            c.control("ROLLBACK TO job");
+            c.control("RELEASE job");
         }
     }
     try {
-        c.execute("COMMIT");
+        c.control("COMMIT");
     } catch (...) {
         const auto failure = std::current_exception();
         try {
-            c.execute("ROLLBACK");
+            c.control("ROLLBACK");
         } catch (...) {
         }
         for (Job* j : group) {
@@ -253,6 +260,20 @@ void Database::commitGroup(std::vector<Job*>& group) {
     auto actions = std::move(c.afterCommit_);
     c.afterCommit_.clear();
     for (auto& action : actions) action();
+}
+
+void Database::endRead(Connection& c) {
+    c.finishStatements();
+    c.control("COMMIT");
+}
+
+void Database::abandonRead(Connection& c) {
+    c.finishStatements();
+    try {
+        c.control("ROLLBACK");
+    } catch (...) {
+        // Nothing was written; the connection is reset by its next BEGIN.
+    }
 }
 
 Database::Lease::Lease(Database& db) : owner(db), connection(db.acquire()) {}

@@ -1,8 +1,7 @@
 #pragma once
-// SQLite storage: one database file in WAL mode, a small pool of connections, and prepared
-// statements with bound values only. Reads run in parallel on their own connections; writes
-// are serialised by one mutex and each runs inside BEGIN IMMEDIATE ... COMMIT, so a write
-// transaction either lands whole or not at all.
+// SQLite storage: one database file in WAL mode, prepared statements with bound values only.
+// Reads run in parallel, each on a pooled connection of its own; writes all go through one
+// writer connection, committed in groups (see write()), and land whole or not at all.
 
 #include <sqlite3.h>
 
@@ -19,6 +18,7 @@
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace caucora::server {
@@ -78,8 +78,10 @@ public:
     Statement& prepare(const std::string& sql);
     // Resets every cached statement, so that none keeps an old snapshot open.
     void finishStatements();
-    // Runs SQL text that takes no values (schema, pragmas, transaction control).
+    // Runs SQL text that takes no values (schema, pragmas).
     void execute(const char* sql);
+    // Runs a transaction-control statement (BEGIN, COMMIT, SAVEPOINT ...), prepared once.
+    void control(const char* sql);
     std::int64_t lastInsertId() const;
     int changes() const;
     sqlite3* handle() const { return db_; }
@@ -106,15 +108,20 @@ public:
     auto read(F&& work) {
         Lease lease(*this);
         Connection& c = *lease.connection;
-        c.execute("BEGIN");
-        struct End {
-            Connection& c;
-            ~End() {
-                c.finishStatements();
-                c.execute("COMMIT");
+        c.control("BEGIN");
+        try {
+            if constexpr (std::is_void_v<decltype(work(c))>) {
+                work(c);
+                endRead(c);
+            } else {
+                auto result = work(c);
+                endRead(c);
+                return result;
             }
-        } end{c};
-        return work(c);
+        } catch (...) {
+            abandonRead(c);
+            throw;
+        }
     }
 
     // Runs `work` as one write and returns once it is committed. An exception thrown by
@@ -123,7 +130,8 @@ public:
     // Writes are committed in groups: while one group commits, the writes that arrive queue
     // up and the next group runs them in one transaction, each inside its own savepoint. So
     // every write is still all or nothing and in one order, and many concurrent writes
-    // share one commit.
+    // share one commit. `work` runs on whichever thread commits the group and must not start
+    // another write.
     template <typename F>
     auto write(F&& work) {
         using Result = decltype(work(std::declval<Connection&>()));
@@ -150,6 +158,8 @@ private:
         bool done = false;
     };
 
+    static void endRead(Connection& c);
+    static void abandonRead(Connection& c);
     std::unique_ptr<Connection> acquire();
     void release(std::unique_ptr<Connection> connection);
     void submit(std::function<void(Connection&)> task);

@@ -170,11 +170,15 @@ bool haveOpenGame(Connection& c, std::int64_t a, std::int64_t b, GameMode mode) 
 }
 
 void countAnswer(Connection& c, std::int64_t userId, int category, int answered, int right) {
-    Statement& s = c.prepare(
-        "INSERT INTO category_stats (user_id, category_id, answered, right_answers) VALUES (?1, ?2, ?3, ?4) "
-        "ON CONFLICT (user_id, category_id) DO UPDATE SET answered = answered + ?3, "
-        "right_answers = right_answers + ?4");
-    s.bind(1, userId).bind(2, category).bind(3, answered).bind(4, right).run();
+    // The row exists after a player's first answer in a category, so try the update first.
+    c.prepare("UPDATE category_stats SET answered = answered + ?3, right_answers = right_answers + ?4 "
+              "WHERE user_id = ?1 AND category_id = ?2")
+        .bind(1, userId).bind(2, category).bind(3, answered).bind(4, right)
+        .run();
+    if (c.changes() > 0) return;
+    c.prepare("INSERT INTO category_stats (user_id, category_id, answered, right_answers) VALUES (?1, ?2, ?3, ?4)")
+        .bind(1, userId).bind(2, category).bind(3, answered).bind(4, right)
+        .run();
 }
 
 std::vector<CategoryCount> categoryCounts(Connection& c, std::int64_t userId) {

@@ -1,5 +1,8 @@
 #include "MailOutbox.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
@@ -18,8 +21,13 @@ void MailOutbox::send(const std::string& to, const std::string& subject, const s
         "To: " + to + "\nSubject: " + subject + "\nDate: " + date + "\n\n" + body + "\n.\n";
 
     std::lock_guard<std::mutex> lock(mutex_);
-    std::FILE* out = std::fopen(file_.c_str(), "a");
-    if (!out) throw std::runtime_error("cannot open the mail outbox");
+    // The mail holds live reset links: only the server's own user may read it.
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "a");
+    if (!out) {
+        if (fd >= 0) ::close(fd);
+        throw std::runtime_error("cannot open the mail outbox");
+    }
     const bool written = std::fwrite(message.data(), 1, message.size(), out) == message.size();
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed) throw std::runtime_error("cannot write the mail outbox");

@@ -1,5 +1,7 @@
 #include "Reply.hpp"
 
+#include <charconv>
+
 namespace caucora::server {
 
 namespace {
@@ -20,7 +22,11 @@ Reply& Reply::member(std::string_view name, std::string_view value) {
     return *this;
 }
 
-Reply& Reply::decimal(std::string_view name, std::int64_t value) { return member(name, std::to_string(value)); }
+Reply& Reply::decimal(std::string_view name, std::int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return member(name, std::string_view(digits, static_cast<size_t>(end - digits)));
+}
 
 Reply& Reply::number(std::string_view name, std::int64_t value) {
     writer_.Key(name.data(), size(name));

@@ -1,5 +1,8 @@
 #include "account/ScreenParts.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Utility.hpp"
 #include "engine/EditBox.hpp"
 #include "engine/Label.hpp"
@@ -68,6 +71,25 @@ engine::EditBox* makeEntryBox(const std::string& picture, const std::string& pla
     box->setDelegate(delegate);
     box->setTag(tag);
     return box;
+}
+
+TableArea tableAreaUnderTopBar(const engine::Node* topBar, float bottomEdge) {
+    const engine::Size visible = Utility::getVisibleSize();
+    const engine::Vec2 origin = Utility::getOrigin();
+    float width = visible.width;
+    float top = origin.y + visible.height * (1 - 0.085f);
+    if (topBar) {
+        width = topBar->getContentSize().width;
+        top = topBar->convertToWorldSpace(engine::Vec2{0, 0}).y;
+    }
+    width = std::floor(width);
+    const float height = std::max(0.0f, std::floor(top - bottomEdge));
+    return {engine::Vec2{origin.x + (visible.width - width) / 2, bottomEdge}, engine::Size{width, height}};
+}
+
+float topEdgeOf(const engine::Node* node) {
+    if (!node) return 0;
+    return node->convertToWorldSpace(engine::Vec2{0, node->getContentSize().height}).y;
 }
 
 engine::LayerColor* makeGreyBackground() {

@@ -54,6 +54,17 @@ engine::LayerColor* makeTitleBar(const engine::Color3B& color, float heightShare
 engine::EditBox* makeEntryBox(const std::string& picture, const std::string& placeholder, int tag,
                               engine::EditBoxDelegate* delegate, engine::Size fallbackSize = {500, 84});
 
+// The room a lobby screen's table fills: as wide as the top bar (whole points), from
+// `bottomEdge` (world y) up to the top bar's bottom edge (whole points), centred across the
+// screen. Without a top bar the lobby's proportions stand in (8.5% of the height).
+struct TableArea {
+    engine::Vec2 origin;
+    engine::Size size;
+};
+TableArea tableAreaUnderTopBar(const engine::Node* topBar, float bottomEdge);
+// The world y of a node's top edge (0 without a node).
+float topEdgeOf(const engine::Node* node);
+
 // The grey full-screen background of the account screens.
 engine::LayerColor* makeGreyBackground();
 

@@ -319,21 +319,24 @@ void UpdateDetailLayer::closeList(engine::TableView* list) {
     placeClosedList(list);
 }
 
+// The lists are told apart by their tags: the table asks for its cells before the layer
+// knows which list it is.
 int UpdateDetailLayer::numberOfCellsInTableView(engine::TableView* table) {
-    if (table == affilationList_) return static_cast<int>(affilationChoices_.size());
-    if (table == genderList_) return static_cast<int>(genderChoices_.size());
+    if (table->getTag() == kAffilationListTag) return static_cast<int>(affilationChoices_.size());
+    if (table->getTag() == kGenderListTag) return static_cast<int>(genderChoices_.size());
     return 0;
 }
 
 engine::Size UpdateDetailLayer::tableCellSizeForIndex(engine::TableView* table, int) {
-    return pictureSize(table == affilationList_ ? kAffilationPicture : kGenderPicture);
+    return pictureSize(table->getTag() == kAffilationListTag ? kAffilationPicture : kGenderPicture);
 }
 
 engine::TableViewCell* UpdateDetailLayer::tableCellAtIndex(engine::TableView* table, int idx) {
     engine::TableViewCell* cell = table->dequeueCell();
     if (!cell) cell = engine::TableViewCell::create();
     cell->removeAllChildren();
-    const bool affilation = table == affilationList_;
+    cell->setContentSize(tableCellSizeForIndex(table, idx));
+    const bool affilation = table->getTag() == kAffilationListTag;
     const std::size_t index = static_cast<std::size_t>(idx);
     std::string name;
     if (affilation && index < affilationChoices_.size()) name = affilationChoices_[index]->getName();

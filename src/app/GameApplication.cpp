@@ -1,5 +1,7 @@
 #include "app/GameApplication.hpp"
 
+#include <algorithm>
+
 #include "account/SplashScene.hpp"
 #include "app/NativeBridge.hpp"
 #include "app/SoundManager.hpp"
@@ -83,7 +85,8 @@ void GameApplication::applicationWillEnterForeground() {
         const long long now = engine::leadingLong(Utility::getCurrentTime());
         const long long exit = engine::leadingLong(saved->getDefaultTime());
         const long long left = engine::leadingLong(saved->getTime());
-        const long long elapsed = now - exit;
+        // A clock set back while away (negative elapsed time) must not add time either.
+        const long long elapsed = std::max(0LL, now - exit);
         Utility::timeForAnswer = elapsed > left ? 0 : static_cast<int>(left - elapsed);
         if (Utility::timeForAnswer < 0) Utility::timeForAnswer = 0;
     }

@@ -60,6 +60,8 @@ bool MapLayer::isFullPrimary() const { return CMCurrentGameData::shared()->getGa
 
 void MapLayer::onEnter() {
     CMLayerParent::onEnter();
+    if (built_) return;
+    built_ = true;
     createTopLayer();
     if (isFullPrimary()) {
         createMap();

@@ -139,6 +139,7 @@ private:
     bool spinStarted_ = false;
     int plannedRestingAngle_ = 0;  // where the drawn spin ends; read from the wheel when it has one
     bool bigImageMoved_ = false;
+    bool built_ = false;  // the screen is drawn on the first entry only
     std::optional<engine::Vec2> targetPosition_;
 
     // Nodes of this layer's own tree: the tree keeps them alive as long as the layer.

@@ -10,7 +10,7 @@
 #include "engine/Layer.hpp"
 #include "engine/Sprite.hpp"
 #include "game/MapLayer.hpp"
-#include "game/PlayerCard.hpp"
+#include "game/MapPlayerCard.hpp"
 
 namespace caucora {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/MessageBox.hpp"
 #include "engine/Sprite.hpp"
 #include "game/MapScene.hpp"
-#include "game/PlayerCard.hpp"
+#include "game/MapPlayerCard.hpp"
 #include "lobby/MenuScene.hpp"
 #include "net/ServerListener.hpp"
 

@@ -6,12 +6,19 @@
 
 namespace caucora {
 
+class CMChallengeLayer;
+
 class CMChallengeScene : public CMSceneParent {
 public:
     static constexpr int kSceneTag = 66666;
     static CMChallengeScene* create();
     bool init();
+    // Builds the screen's layer the first time the scene is entered.
+    void onEnter() override;
+    CMChallengeLayer* getLayer() const { return layer_; }
 
+private:
+    CMChallengeLayer* layer_ = nullptr;  // child
 };
 
 }  // namespace caucora

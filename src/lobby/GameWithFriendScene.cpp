@@ -1,5 +1,7 @@
 #include "lobby/GameWithFriendScene.hpp"
 
+#include "lobby/GameWithFriendLayer.hpp"
+
 namespace caucora {
 
 GameWithFriendScene* GameWithFriendScene::create(const engine::ValueMap& values) { return engine::createAutoreleased<GameWithFriendScene>(values); }
@@ -9,6 +11,17 @@ bool GameWithFriendScene::init(const engine::ValueMap& values) {
     values_ = values;
     setTag(kSceneTag);
     return true;
+}
+
+}  // namespace caucora
+
+namespace caucora {
+
+void GameWithFriendScene::onEnter() {
+    CMSceneParent::onEnter();
+    if (layer_) return;
+    layer_ = GameWithFriendLayer::create(values_);
+    if (layer_) addChild(layer_);
 }
 
 }  // namespace caucora

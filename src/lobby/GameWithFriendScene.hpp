@@ -6,6 +6,8 @@
 
 namespace caucora {
 
+class GameWithFriendLayer;
+
 class GameWithFriendScene : public CMSceneParent {
 public:
     static constexpr int kSceneTag = 22222;
@@ -13,9 +15,13 @@ public:
     bool init(const engine::ValueMap& values);
 
     const engine::ValueMap& getValues() const { return values_; }
+    // Builds the screen's layer from the values the first time the scene is entered.
+    void onEnter() override;
+    GameWithFriendLayer* getLayer() const { return layer_; }
 
 private:
     engine::ValueMap values_;
+    GameWithFriendLayer* layer_ = nullptr;  // child
 };
 
 }  // namespace caucora

@@ -7,6 +7,10 @@
 #include "lobby/AboutLayer.hpp"
 #include "lobby/HomeMenuLayer.hpp"
 #include "lobby/UIMenuLayer.hpp"
+#include "menus/HowToPlayLayer.hpp"
+#include "menus/SettingMenuLayer.hpp"
+#include "menus/StatMenuLayer.hpp"
+#include "menus/StoreMenuLayer.hpp"
 
 namespace caucora {
 namespace {
@@ -28,27 +32,28 @@ ScreenLook lookOf(int id) {
     }
 }
 
-// The layer of a screen, handed the tab bar. The store, statistics, settings and how-to-play
-// layers are not part of the lobby yet: those screens show the frame alone.
+// The layer of a screen, handed the tab bar (the privacy page takes only the top bar).
+template <typename ScreenLayer>
+CMLayerParent* withTabBar(UIMenuLayer* tabBar) {
+    ScreenLayer* layer = ScreenLayer::create();
+    if (layer) layer->setTabBar(tabBar);
+    return layer;
+}
+
 CMLayerParent* createScreenLayer(int id, UIMenuLayer* tabBar) {
     switch (id) {
-        case kMenuScreenGamesList: {
-            HomeMenuLayer* layer = HomeMenuLayer::create();
-            if (layer) layer->setTabBar(tabBar);
-            return layer;
-        }
-        case kMenuScreenAbout: {
-            AboutLayer* layer = AboutLayer::create();
-            if (layer) layer->setTabBar(tabBar);
-            return layer;
-        }
+        case kMenuScreenGamesList: return withTabBar<HomeMenuLayer>(tabBar);
+        case kMenuScreenStore: return withTabBar<StoreMenuLayer>(tabBar);
+        case kMenuScreenStatistics: return withTabBar<StatMenuLayer>(tabBar);
+        case kMenuScreenSettings: return withTabBar<SettingMenuLayer>(tabBar);
+        case kMenuScreenAbout: return withTabBar<AboutLayer>(tabBar);
         case kMenuScreenPrivacyPolicy: {
             PrivacyPolicyLayer* layer = PrivacyPolicyLayer::create();
             if (layer && tabBar) layer->setTopBarLayer(tabBar->getTopBar());
             return layer;
         }
-        default:
-            return nullptr;
+        case kMenuScreenHowToPlay: return withTabBar<HowToPlayLayer>(tabBar);
+        default: return nullptr;
     }
 }
 
@@ -84,13 +89,11 @@ void MenuScene::showLayerWithID(int id) {
 void MenuScene::createAndAddLayerToMap(int id) {
     if (id < kMenuScreenGamesList || id > kMenuScreenHowToPlay) return;
     const ScreenLook look = lookOf(id);
-    if (CMLayerParent* layer = createScreenLayer(id, tabBar_)) {
-        layer->setTag(kScreenLayerTag);
-        background_->setColor(look.tint);
-        addChild(layer, 0);
-    } else {
-        background_->setColor(look.tint);
-    }
+    CMLayerParent* layer = createScreenLayer(id, tabBar_);
+    if (!layer) return;
+    layer->setTag(kScreenLayerTag);
+    background_->setColor(look.tint);
+    addChild(layer, 0);
     if (tabBar_) tabBar_->hideDetailFromTopLayerAndChangeTitle(look.title, static_cast<MenuScreen>(id));
     currentScreen_ = static_cast<MenuScreen>(id);
 }

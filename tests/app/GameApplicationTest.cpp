@@ -92,6 +92,8 @@ TEST_F(GameApplicationTest, ForegroundRestoresTheClockLessTheTimeAway) {
     EXPECT_EQ(clockAfterReturning(20, 25), 0);
     EXPECT_EQ(clockAfterReturning(20, 5), 15);
     EXPECT_EQ(clockAfterReturning(20, 20), 0);
+    // The phone's clock was set back while away: never more than was left.
+    EXPECT_EQ(clockAfterReturning(20, -3600), 20);
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
 }
 

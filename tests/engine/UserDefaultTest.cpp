@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/UserDefault.hpp"
 #include "engine/FileUtils.hpp"
 #include "support/EngineFixture.hpp"
@@ -40,6 +43,19 @@ TEST_F(UserDefaultTest, EveryTypeSurvivesReopeningTheStore) {
     EXPECT_EQ(store->getStringForKey("s"), "it's \"quoted\"; DROP TABLE settings; --");
     EXPECT_EQ(store->getStringForKey("overwritten"), "new");
     EXPECT_FALSE(store->hasKey("deleted"));
+}
+
+TEST_F(UserDefaultTest, AWriteSurvivesAProcessKilledRightAfterItReturns) {
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        UserDefault::getInstance()->setStringForKey("KEY_SAVED_QUESTION", "Who?");
+        ::_exit(0);  // no close, no destructor: as if the phone killed the app here
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("KEY_SAVED_QUESTION"), "Who?");
 }
 
 TEST_F(UserDefaultTest, UnreadableFileFallsBackToMemoryWithALogLine) {

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "DesktopHost.hpp"
 #include "app/NativeBridge.hpp"
+#include "engine/FakeHttpTransport.hpp"
 #include "engine/FileUtils.hpp"
 #include "support/GameFixture.hpp"
 
@@ -80,6 +83,27 @@ TEST_F(DesktopHostTest, MailCommandIsAnArgumentVectorWithEverythingEncoded) {
     EXPECT_EQ(argv[0], "xdg-open");
     EXPECT_EQ(argv[1],
               "mailto:help@caucora.example?subject=Report%20Question&body=a%3B%20rm%20-rf%20%2F%20%26%20%24%28x%29%0A%22q%22");
+}
+
+TEST_F(DesktopHostTest, NetworkProbeReportsChangesAndNeverOutlivesTheHost) {
+    auto& fake = engine::FakeHttpTransport::install();
+    auto o = options();
+    o.serverBaseUrl = "http://127.0.0.1:1";
+    std::vector<std::string> reported;
+    NativeBridge::shared()->addHandler("test", "networkStatusUpdate",
+                                       [&](const HostParams& p) { reported.push_back(p.at("Connection")); });
+    auto desktop = std::make_unique<DesktopHost>(o);
+    desktop->startNetworkProbe();
+    ASSERT_TRUE(fake.failOldest("networkProbe"));
+    frame();
+    EXPECT_EQ(reported, std::vector<std::string>{"false"});
+
+    advance(o.networkProbeInterval);
+    ASSERT_EQ(fake.pendingCount(), 1u);
+    desktop.reset();  // with its probe still in flight
+    ASSERT_TRUE(fake.answerOldest("networkProbe", 200, ""));
+    frame();
+    EXPECT_EQ(reported, std::vector<std::string>{"false"});
 }
 
 TEST_F(DesktopHostTest, TranscriptMasksSecrets) {

@@ -7,7 +7,9 @@
 #include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
+#include "engine/MenuItem.hpp"
 #include "engine/Scene.hpp"
+#include "engine/TableView.hpp"
 #include "lobby/CMCandidates.hpp"
 #include "net/ServerListener.hpp"
 #include "net/ServerRequest.hpp"
@@ -87,6 +89,33 @@ void LobbyFixture::swipe(engine::Vec2 from, engine::Vec2 to) {
 engine::Vec2 LobbyFixture::centreOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+engine::Node* LobbyFixture::findByTag(engine::Node* root, int tag) {
+    if (!root) return nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (child->getTag() == tag) return child;
+        if (engine::Node* found = findByTag(child, tag)) return found;
+    }
+    return nullptr;
+}
+
+namespace {
+void collectItems(engine::Node* node, std::vector<int>& tags) {
+    for (engine::Node* child : node->getChildren()) {
+        if (dynamic_cast<engine::MenuItem*>(child)) {
+            tags.push_back(child->getTag());
+        } else {
+            collectItems(child, tags);
+        }
+    }
+}
+}  // namespace
+
+std::vector<int> LobbyFixture::pictureTags(engine::TableView* table, int row) {
+    std::vector<int> tags;
+    if (engine::TableViewCell* cell = table ? table->cellAtIndex(row) : nullptr) collectItems(cell, tags);
+    return tags;
 }
 
 }  // namespace testing_support

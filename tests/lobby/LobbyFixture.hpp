@@ -42,6 +42,10 @@ protected:
     void swipe(engine::Vec2 from, engine::Vec2 to);
     // The world point at a node's centre.
     static engine::Vec2 centreOf(const engine::Node* node);
+    // The first node of `tag` under `root`, depth first (nullptr when there is none).
+    static engine::Node* findByTag(engine::Node* root, int tag);
+    // The rows of a table and the tags of the pictures in a row's cell.
+    static std::vector<int> pictureTags(engine::TableView* table, int row);
 };
 
 }  // namespace testing_support

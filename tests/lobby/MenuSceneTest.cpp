@@ -12,6 +12,9 @@
 #include "lobby/HomeMenuLayer.hpp"
 #include "lobby/MenuScene.hpp"
 #include "lobby/UIMenuLayer.hpp"
+#include "menus/SettingMenuLayer.hpp"
+#include "menus/StatMenuLayer.hpp"
+#include "menus/StoreMenuLayer.hpp"
 #include "net/ServerRequest.hpp"
 #include "net/SharedNode.hpp"
 
@@ -80,7 +83,7 @@ TEST_F(MenuSceneTest, AboutShowsCloseWithoutTheTabBarAndCloseLeadsToTheSettings)
     EXPECT_TRUE(bar->getBottomBar()->isVisible());
     EXPECT_FALSE(bar->getCloseMenu()->isVisible());
     EXPECT_FALSE(bar->getTopBar()->getChildByTag(UIMenuLayer::kCoinsLabelTag)->isVisible());
-    EXPECT_EQ(scene->getChildByTag(MenuScene::kScreenLayerTag), nullptr) << "the About page is gone";
+    EXPECT_NE(dynamic_cast<SettingMenuLayer*>(scene->getScreenLayer()), nullptr) << "the About page is gone";
 }
 
 TEST_F(MenuSceneTest, TheStoreShortcutOpensTheStoreOnceFromTheGamesList) {
@@ -90,6 +93,7 @@ TEST_F(MenuSceneTest, TheStoreShortcutOpensTheStoreOnceFromTheGamesList) {
     EXPECT_EQ(scene->getCurrentScreen(), kMenuScreenStore);
     EXPECT_EQ(scene->getTabBar()->getTitleLabel()->getString(), "Fundraising");
     EXPECT_EQ(scene->getBackground()->getColor(), (engine::Color3B{137, 137, 137}));
+    EXPECT_NE(dynamic_cast<StoreMenuLayer*>(scene->getScreenLayer()), nullptr);
     ASSERT_EQ(host().count("logEvent"), 1u);
     const HostParams expected{{"ACTION", "Click Store"}, {"Category", "Click Store"}, {"Label", "Click Store"}};
     EXPECT_EQ(host().last("logEvent")->params, expected);
@@ -104,24 +108,32 @@ TEST_F(MenuSceneTest, TheStoreShortcutOpensTheStoreOnceFromTheGamesList) {
 TEST_F(MenuSceneTest, SwitchingTabsBuildsTheScreenAnew) {
     MenuScene* scene = openLobby(kMenuScreenGamesList);
     answerGames(gamesReply({}));
-    const HomeMenuLayer* first = scene->getHomeMenuLayer();
-    tapItem(scene, UIMenuLayer::kSettingsTabTag);
-    EXPECT_EQ(scene->getCurrentScreen(), kMenuScreenSettings);
-    EXPECT_EQ(scene->getHomeMenuLayer(), nullptr);
+    const HomeMenuLayer* games = scene->getHomeMenuLayer();
 
     tapItem(scene, UIMenuLayer::kStatisticsTabTag);
     EXPECT_EQ(scene->getCurrentScreen(), kMenuScreenStatistics);
     EXPECT_EQ(host().last("logEvent")->params->at("ACTION"), "Click Stats");
+    const engine::Node* statistics = scene->getScreenLayer();
+    ASSERT_NE(dynamic_cast<const StatMenuLayer*>(statistics), nullptr);
+    ASSERT_EQ(sentCount(kRequestGameStatsByCandidateAndCategory), 1u);
+    failPending(kRequestGameStatsByCandidateAndCategory, 500);
+
+    tapItem(scene, UIMenuLayer::kSettingsTabTag);
+    EXPECT_EQ(scene->getCurrentScreen(), kMenuScreenSettings);
+    tapItem(scene, UIMenuLayer::kStatisticsTabTag);
+    EXPECT_NE(scene->getScreenLayer(), statistics);
+    EXPECT_EQ(sentCount(kRequestGameStatsByCandidateAndCategory), 2u) << "the new statistics ask again";
+    failPending(kRequestGameStatsByCandidateAndCategory, 500);
 
     tapItem(scene, UIMenuLayer::kGamesTabTag);
     ASSERT_NE(scene->getHomeMenuLayer(), nullptr);
-    EXPECT_NE(scene->getHomeMenuLayer(), first);
+    EXPECT_NE(scene->getHomeMenuLayer(), games);
     EXPECT_EQ(sentCount(kRequestGetMyGames), 2u) << "the new games list loads its games";
 
     // Pressing the tab of the screen shown does nothing.
-    const HomeMenuLayer* second = scene->getHomeMenuLayer();
+    const HomeMenuLayer* again = scene->getHomeMenuLayer();
     tapItem(scene, UIMenuLayer::kGamesTabTag);
-    EXPECT_EQ(scene->getHomeMenuLayer(), second);
+    EXPECT_EQ(scene->getHomeMenuLayer(), again);
 }
 
 TEST_F(MenuSceneTest, ReturningToTheForegroundReloadsOnlyAGamesListOnScreen) {

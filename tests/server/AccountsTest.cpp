@@ -160,6 +160,8 @@ TEST_F(Accounts, ResetMailsALinkThatSetsANewPasswordOnce) {
     ASSERT_TRUE(post("/user/resetPassword", {{"email", "forgot@example.com"}, {"appid", "2"}}).ok());
 
     const std::string mail = readFile(server->mailOutbox());
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(server->mailOutbox()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_NE(mail.find("To: forgot@example.com"), std::string::npos);
     EXPECT_EQ(mail.find("old-password"), std::string::npos);
     const auto at = mail.find("token=");

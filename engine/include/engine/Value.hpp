@@ -2,8 +2,9 @@
 // A small variant used for scene parameters, stored values and property lists: none, int,
 // float, double, bool, string, or a nested map or vector (copied deeply, like the rest).
 //
-//   asInt:    int as is; float/double truncated; bool 0/1; text read as a leading decimal
-//             integer ("12abc" → 12, "abc" → 0, " -3" → -3).
+//   asInt:    int as is; float/double truncated (saturating at the int range, NaN → 0);
+//             bool 0/1; text read as a leading decimal integer ("12abc" → 12, "abc" → 0,
+//             " -3" → -3), saturating too.
 //   asString: int in decimal; bool "true"/"false"; float/double with %g-like shortest text.
 //   asBool:   text is false only for "", "0" and "false"; numbers are false only for 0.
 
@@ -62,7 +63,8 @@ private:
     std::variant<std::monostate, int, float, double, bool, std::string, Box<ValueMap>, Box<ValueVector>> data_;
 };
 
-// Reads a leading decimal integer the way stored texts are parsed throughout the game.
+// Reads a leading decimal integer the way stored texts are parsed throughout the game;
+// numbers beyond the type's range saturate.
 int leadingInt(const std::string& text);
 long long leadingLong(const std::string& text);
 

@@ -1,4 +1,4 @@
-#include "game/PlayerCard.hpp"
+#include "game/MapPlayerCard.hpp"
 
 #include <algorithm>
 

@@ -2,10 +2,7 @@
 
 #include "engine/Director.hpp"
 #include "engine/Scene.hpp"
-#if __has_include("lobby/CandidateSelectionLayer.hpp")
 #include "lobby/CandidateSelectionLayer.hpp"
-#define CAUCORA_HAS_SELECTION 1
-#endif
 
 namespace caucora {
 
@@ -24,11 +21,7 @@ engine::ValueMap facebookSignUpValues(const HostParams& profile) {
 void handOverToCandidateSelection(engine::Node* screen, const engine::ValueMap& values) {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running) return;
-#ifdef CAUCORA_HAS_SELECTION
     if (CandidateSelectionLayer* selection = CandidateSelectionLayer::create(values)) running->addChild(selection);
-#else
-    (void)values;
-#endif
     screen->removeAllChildren();
     screen->removeFromParent();
 }

@@ -97,7 +97,10 @@ void Robot::step() {
     if (goal_ >= options_.round.size()) return finish();
     engine::Director* director = engine::Director::getInstance();
     now_ = director->getGameTime();
-    if (options_.timeLimitSeconds > 0 && now_ >= options_.timeLimitSeconds) {
+    const auto wallNow = std::chrono::steady_clock::now();
+    if (startedAt_ == std::chrono::steady_clock::time_point{}) startedAt_ = wallNow;
+    if (options_.timeLimitSeconds > 0 &&
+        std::chrono::duration<double>(wallNow - startedAt_).count() >= options_.timeLimitSeconds) {
         fail("time limit of " + std::to_string(static_cast<int>(options_.timeLimitSeconds)) + " s passed on " +
              sceneName(director->getRunningScene()));
         return;

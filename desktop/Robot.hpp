@@ -15,8 +15,8 @@
 // guesses one of the four choices at random. Its random numbers are its own, seeded, so the
 // game's shared generator is left alone.
 //
-// It fails, and says why, when the time limit (game time) passes, when nothing has changed
-// for `stuckSeconds` (real time), or on a screen that has no place in its round.
+// It fails, and says why, when the time limit passes, when nothing has changed for
+// `stuckSeconds`, or on a screen that has no place in its round.
 
 #include <chrono>
 #include <functional>
@@ -37,7 +37,9 @@ public:
         std::string email;              // "" = one made from the seed
         unsigned seed = 1;
         double knowledge = 0.75;        // chance of knowing the answer to a question
-        double timeLimitSeconds = 0;    // game time; 0 = none
+        // Real seconds from the robot's first step; 0 = none. Real time, as for being stuck:
+        // under the fast clock a wait for the network costs much game time and little else.
+        double timeLimitSeconds = 0;
         // Real seconds without any change of screen or touch. Real, not game time: with the
         // fast clock game time runs far ahead while a reply is on its way.
         double stuckSeconds = 120;
@@ -130,6 +132,7 @@ private:
     double nextActionAt_ = 0;
     double lastProgressAt_ = 0;        // game time of the last change
     std::chrono::steady_clock::time_point lastProgressWall_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point startedAt_{};  // the first step
     double now_ = 0;
     bool finished_ = false;
     std::string failure_;

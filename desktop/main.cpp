@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
         const float dt = 1.0f / 60.0f;
         auto nextFrame = std::chrono::steady_clock::now();
         while (!quitRequested && !director->isEndRequested()) {
-            // The robot judges its own time limit (it fails the round); without it the limit
-            // simply ends the run.
+            // The robot judges its own time limit, in real seconds (it fails the round);
+            // without it the limit, in game time, simply ends the run.
             if (!robot && options->timeLimitSeconds > 0 && director->getGameTime() >= options->timeLimitSeconds) {
                 std::printf("caucora: time limit reached\n");
                 break;

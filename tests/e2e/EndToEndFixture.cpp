@@ -147,7 +147,7 @@ caucora::desktop::Robot::Options EndToEndFixture::robotOptions(std::vector<int> 
     options.seed = 11;
     options.knowledge = 0.8;
     options.round = std::move(round);
-    options.timeLimitSeconds = 3600;
+    options.timeLimitSeconds = 300;
     options.stuckSeconds = 90;
     options.transcript = [this](const std::string& line) { transcript_.push_back(line); };
     return options;

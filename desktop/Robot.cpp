@@ -31,9 +31,12 @@ namespace caucora::desktop {
 Robot::Robot(Options options) : options_(std::move(options)), random_(options_.seed) {
     gameCreated_ = options_.firstGameCreated;
     if (options_.email.empty()) {
-        // A new address each run, so the server always offers to create the account.
-        options_.email = "robot" + std::to_string(options_.seed) + "-" + std::to_string(random_() % 1000000) +
-                         "@caucora.example";
+        // A new address each run, so the server always offers to create the account (the
+        // clock, not the seeded generator, keeps the answers of a seed the same).
+        const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+        options_.email = "robot" + std::to_string(options_.seed) + "-" + std::to_string(stamp) + "@caucora.example";
     }
 }
 

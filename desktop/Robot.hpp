@@ -34,7 +34,7 @@ namespace caucora::desktop {
 class Robot {
 public:
     struct Options {
-        std::string email;              // "" = one made from the seed
+        std::string email;              // "" = a new one for each run
         unsigned seed = 1;
         double knowledge = 0.75;        // chance of knowing the answer to a question
         // Real seconds from the robot's first step; 0 = none. Real time, as for being stuck:

@@ -35,6 +35,10 @@ void log(const char* format, ...) {
     va_start(args, format);
     std::string line = vformat(format, args);
     va_end(args);
+    logLine(line);
+}
+
+void logLine(const std::string& line) {
     std::lock_guard lock(sinkMutex());
     if (currentSink()) {
         currentSink()(line);

@@ -197,6 +197,8 @@ void SplashLayer::storeCandidates(const std::string& json) {
     ServerListener* listener = ServerListener::getInstance();
     auto fill = [&reply](const char* member, std::map<std::string, engine::RefPtr<CMCandidates>>& into) {
         const rapidjson::Value* list = json::findArray(reply, member);
+        // The list replaces the previous one whole: no candidate of an older list stays behind.
+        into.clear();
         if (!list) return;
         int position = 0;
         for (const rapidjson::Value& element : list->GetArray()) {

@@ -1,7 +1,6 @@
 #include "account/SplashScene.hpp"
 
 #include "account/SplashLayer.hpp"
-#include "app/GameApplication.hpp"
 #include "app/StoredKeys.hpp"
 #include "app/User.hpp"
 #include "engine/UserDefault.hpp"
@@ -26,10 +25,6 @@ void SplashScene::onEnter() {
     if (layer_) return;
     layer_ = SplashLayer::create(touch3dAction_);
     if (layer_) addChild(layer_);
-}
-
-void registerSplashAsFirstScene() {
-    GameApplication::setFirstSceneFactory([](int touch3dAction) { return SplashScene::create(touch3dAction); });
 }
 
 }  // namespace caucora

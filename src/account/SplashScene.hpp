@@ -27,7 +27,4 @@ private:
     SplashLayer* layer_ = nullptr;  // a child, once entered
 };
 
-// Makes the splash the first scene of every launch (GameApplication's first-scene factory).
-void registerSplashAsFirstScene();
-
 }  // namespace caucora

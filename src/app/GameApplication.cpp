@@ -21,21 +21,12 @@ GameApplication::SceneFactory& firstSceneFactory() {
     return factory;
 }
 
-std::function<void()>& foregroundObserver() {
-    static std::function<void()> observer;
-    return observer;
-}
-
 }  // namespace
 
 GameApplication::GameApplication() = default;
 GameApplication::~GameApplication() = default;
 
 void GameApplication::setFirstSceneFactory(SceneFactory factory) { firstSceneFactory() = std::move(factory); }
-
-void GameApplication::setForegroundObserver(std::function<void()> observer) {
-    foregroundObserver() = std::move(observer);
-}
 
 void GameApplication::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -91,7 +82,6 @@ void GameApplication::applicationWillEnterForeground() {
         if (Utility::timeForAnswer < 0) Utility::timeForAnswer = 0;
     }
     MenuScene::reloadGamesListIfShown();
-    if (foregroundObserver()) foregroundObserver()();
 }
 
 }  // namespace caucora

@@ -32,8 +32,6 @@ public:
 
     // The first scene of the launch; the splash scene unless replaced (tests use their own).
     static void setFirstSceneFactory(SceneFactory factory);
-    // Called at the end of the foreground sequence (the lobby reloads its games list there).
-    static void setForegroundObserver(std::function<void()> observer);
 };
 
 }  // namespace caucora

@@ -435,7 +435,7 @@ void SettingMenuLayer::menuCallBack(engine::Ref* sender) {
 
 void SettingMenuLayer::signOut() {
     if (!Utility::getPasswordSaved()) {
-        if (tabBar_) tabBar_->addChild(PopUpLayer::create(kPopUpPassword), 1000);
+        parts::addTo(tabBar_.get(), PopUpLayer::create(kPopUpPassword), 1000);
         return;
     }
     User* user = User::shared();

@@ -6,7 +6,7 @@
 //   readInt:    number member → its value (clamped to int, fractions truncated);
 //               string member → its leading decimal integer ("12abc" → 12, "abc" → 0); else 0.
 //   findArray / findObject: the member when it has that type, else nullptr.
-//   parseObject: true when the text parses and its root is an object.
+//   parseObject: true when the text parses and its root is an object (see below).
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/Value.hpp"
+#include "net/ReplyHandOver.hpp"
 
 namespace caucora::json {
 
@@ -78,8 +79,12 @@ inline int readInt(const rapidjson::Value& object, const char* key) {
     return 0;
 }
 
+// A reply being delivered right now was parsed by the listener already: its document is taken
+// over instead of parsing again (ReplyHandOver.hpp). The parse is iterative, so no nesting can
+// exhaust the stack.
 inline bool parseObject(const std::string& text, rapidjson::Document& document) {
-    document.Parse(text.c_str(), text.size());
+    if (ReplyHandOver::take(text, document)) return document.IsObject();
+    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     return !document.HasParseError() && document.IsObject();
 }
 

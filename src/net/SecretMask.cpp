@@ -2,21 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <cstring>
+#include <string.h>
 
 namespace caucora {
 namespace {
 
 constexpr std::array<std::string_view, 2> kSecretNames{"password", "access_token"};
-
-bool mayHoldSecret(std::string_view text) {
-    for (std::string_view name : kSecretNames) {
-        const std::string quoted = "\"" + std::string(name) + "\"";
-        const std::boyer_moore_horspool_searcher searcher(quoted.begin(), quoted.end());
-        if (std::search(text.begin(), text.end(), searcher) != text.end()) return true;
-    }
-    return false;
-}
+constexpr std::array<std::string_view, 2> kQuotedSecretNames{"\"password\"", "\"access_token\""};
 
 bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -41,6 +34,13 @@ bool isSecretName(std::string_view token) {
 }
 
 }  // namespace
+
+bool mayHoldSecret(std::string_view text) {
+    for (std::string_view quoted : kQuotedSecretNames) {
+        if (text.size() >= quoted.size() && ::memmem(text.data(), text.size(), quoted.data(), quoted.size())) return true;
+    }
+    return false;
+}
 
 std::string maskSecrets(std::string_view text) {
     if (!mayHoldSecret(text)) return std::string(text);

@@ -10,6 +10,7 @@
 #include "engine/Scheduler.hpp"
 #include "lobby/CMCandidates.hpp"
 #include "net/ReplyEnvelope.hpp"
+#include "net/ReplyHandOver.hpp"
 #include "net/RequestBody.hpp"
 #include "net/SecretMask.hpp"
 #include "net/SharedNode.hpp"
@@ -74,7 +75,7 @@ void ServerListener::sendRequest(const std::string& body, ServerRequest kind) {
     if (!SharedNode::getInstance()->getNetworkStatus()) return;
     showWaitingScreenUI(kind);
     const std::string url = config::serverBaseUrl() + pathForRequest(kind);
-    engine::log("%s", maskSecrets(body).c_str());
+    engine::logLine(maskSecrets(body));
     post(url, body, kind, 0);
 }
 
@@ -151,11 +152,23 @@ void ServerListener::routeReply(engine::HttpResponse* response) {
         if (serverDelegate_) serverDelegate_->serverListenerResponseFaliure();
     }
 
-    const std::string body = response->getBodyText();
-    engine::log("json : %s status : %s", maskSecrets(body).c_str(), statusLine.c_str());
+    // Replies run to tens of kilobytes: read where the response keeps them (to the end of the
+    // delivery) and logged as built text, not through printf.
+    const std::vector<char>& bytes = response->getBody();
+    const std::string_view body(bytes.data(), bytes.size());
+    logLine_ = "json : ";
+    if (mayHoldSecret(body)) {
+        logLine_ += maskSecrets(body);
+    } else {
+        logLine_ += body;
+    }
+    logLine_ += " status : ";
+    logLine_ += statusLine;
+    engine::logLine(logLine_);
     if (body.empty()) return;
 
-    const ReplyEnvelope envelope = readReplyEnvelope(body);
+    rapidjson::Document document;
+    const ReplyEnvelope envelope = readReplyEnvelope(body, document);
     if (!envelope.isJson) {
         engine::log("Parser Error");
         if (serverDelegate_) serverDelegate_->serverListenerResponseFaliure();
@@ -163,13 +176,15 @@ void ServerListener::routeReply(engine::HttpResponse* response) {
     }
 
     const int kind = engine::leadingInt(tag);
+    // The screen parses the reply through json::parseObject and gets this document.
+    const ReplyHandOver offer(body, std::move(document));
     // The delegate is read again before each call: a call may have destroyed the last one.
     if (kind == kRequestGetQuestions) {
-        if (serverDelegate_) serverDelegate_->serverResponseComplete(body, "", kind);
+        if (serverDelegate_) serverDelegate_->serverResponseComplete(std::string(body), "", kind);
     } else if (kind == kRequestBadgeCountToZero || kind == kRequestUpdateUserPowers) {
         // Fire and forget.
     } else if (envelope.successCode != 0) {
-        if (serverDelegate_) serverDelegate_->serverResponseComplete(body, envelope.successText, kind);
+        if (serverDelegate_) serverDelegate_->serverResponseComplete(std::string(body), envelope.successText, kind);
     } else {
         if (serverDelegate_) serverDelegate_->serverResponseError(kind, envelope.successText);
     }

@@ -19,6 +19,10 @@
 //    call; otherwise "successCode" non-zero → `serverResponseComplete(body, successText,
 //    kind)`, zero → `serverResponseError(kind, successText)`;
 //  - in every case but a missing response, the waiting pop-up of a non-silent kind goes.
+// A reply is parsed once, here (iteratively: no nesting exhausts the stack); the delegate's
+// json::parseObject of the delivered text takes that document over (ReplyHandOver.hpp). The
+// reply is logged with every "password" and "access_token" value masked, as are the bodies
+// sent and re-sent.
 //
 // Picture downloads (PictureDownload.cpp) use immediate transfers instead: see
 // `downloadImage`.
@@ -120,6 +124,8 @@ private:
     // Retries made so far by each JSON request on its way, keyed by the request (kept alive
     // here so that its address is not reused while listed).
     std::map<const engine::HttpRequest*, std::pair<engine::RefPtr<engine::HttpRequest>, int>> retriesInFlight_;
+    // The reply's log line, kept to be reused: replies run to tens of kilobytes.
+    std::string logLine_;
     // Failures in a row of each portrait URL being asked again.
     std::map<std::string, int> portraitFailures_;
 };

@@ -231,3 +231,24 @@ TEST_F(PopUpLayerTest, MissingPicturesLeaveTheDialogOutButStillSwallowTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+class PopUpLayerWithAssetsTest : public testing_support::ServerFixture {};
+
+TEST_F(PopUpLayerWithAssetsTest, EveryPictureTheDialogsNameIsAmongTheGamesAssets) {
+    engine::FileUtils::getInstance()->setResourceRoot(assetsDir());
+    Utility::setResources();
+    CMSceneParent* scene = CMSceneParent::create();
+    runScene(scene);
+    for (PType kind : {kPopUpVoting, kPopUpPassword, kPopUpNetworkFailure, kPopUpWaiting}) {
+        SCOPED_TRACE(kind);
+        PopUpLayer* popUp = PopUpLayer::create(kind);
+        scene->addChild(popUp);
+        ASSERT_NE(popUp->getDialog(), nullptr);
+        EXPECT_EQ(popUp->getDialog()->getChildrenCount(), 1u) << "its menu or its spinner";
+    }
+    EXPECT_FALSE(logContains("no picture"));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "account/SignUpScene.hpp"
 #include "account/SplashLayer.hpp"
 #include "account/SplashScene.hpp"
+#include "app/GameApplication.hpp"
 #include "app/StoredKeys.hpp"
 #include "app/Utility.hpp"
 #include "data/CMSql.hpp"
@@ -301,6 +302,21 @@ TEST_F(SplashTest, LeavingTheSplashStopsListening) {
     setNetworkStatus(true);
     EXPECT_EQ(host().count("currentAppAndBuildVersion"), 0u);
     EXPECT_FALSE(deliverHostReply("appDetail", {{"Key_App_Version", "2.1"}}));
+}
+
+TEST_F(SplashTest, TheLaunchRunsTheSplashWithTheQuickActionAndItsChainStartsWithTheNetwork) {
+    GameApplication::setFirstSceneFactory({});  // the launch's own choice: the splash
+    Utility::touch3d = 1;
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    frame();
+    auto* splash = dynamic_cast<SplashScene*>(runningScene());
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getTag(), SplashScene::kSceneTag);
+    ASSERT_NE(splash->getLayer(), nullptr);
+    EXPECT_EQ(splash->getLayer()->getTouch3dAction(), 1);
+    setNetworkStatus(true);
+    EXPECT_EQ(host().count("currentAppAndBuildVersion"), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuScreenFixture.hpp"
+#include "account/PasswordLayer.hpp"
+#include "account/PasswordScene.hpp"
 #include "account/PopUpLayer.hpp"
 #include "account/SignUpScene.hpp"
 #include "account/UpdateDetailScene.hpp"
@@ -111,6 +113,18 @@ TEST_F(SettingMenuLayerTest, SignOutWithoutAPasswordOffersOneAndSendsNothing) {
     EXPECT_EQ(popUp->getKind(), kPopUpPassword);
     EXPECT_EQ(popUp->getParent(), tabBar);
     EXPECT_TRUE(sentKinds().empty());
+
+    // Its OK button leads to the password screen in set-password mode.
+    frame();
+    tapNode(findByTag(popUp, PopUpLayer::kPasswordOkButtonTag));
+    auto* password = dynamic_cast<PasswordScene*>(nextScene());
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->getRegistrationType(), kRegistrationSetPassword);
+    EXPECT_EQ(password->getValues().at("email").asString(), "player@example.org");
+    EXPECT_EQ(password->getValues().at("User_ID").asString(), "42");
+    frame();
+    ASSERT_NE(password->getLayer(), nullptr);
+    EXPECT_EQ(password->getLayer()->getMenu()->getChildren().size(), 0u) << "set-password mode has no buttons";
 }
 
 TEST_F(SettingMenuLayerTest, AFacebookSignOutLogsOutOfFacebookAtOnceAndSignUpFollowsTheReply) {

@@ -1,77 +1,17 @@
-// The envelope check agrees with RapidJSON on what is JSON and reads the envelope the way
-// every server value is read.
+// Reading a reply's envelope, and handing the parsed reply on to the screen that reads it.
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <string>
-#include <vector>
 
 #include "net/JsonRead.hpp"
 #include "net/ReplyEnvelope.hpp"
+#include "net/ReplyHandOver.hpp"
 
 using namespace caucora;
 
 namespace {
-
-struct Parsed {
-    bool isJson;
-    int code;
-    std::string text;
-};
-
-Parsed byRapidJson(const std::string& text) {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) return {false, 0, {}};
-    return {true, json::readInt(document, "successCode"),
-            json::hasString(document, "successText") ? json::readString(document, "successText") : std::string()};
-}
-
-const std::vector<std::string> kSamples = {
-    R"({"successCode":1,"successText":"ok","all":[1,2.5,-3e2,true,false,null,{"b":"\u00e9\uD83D\uDE00\n"}]})",
-    R"({"successCode":"7x","successText":5})",
-    R"( { "successText" : "a\"b\\c\/" , "successCode" : -2.9 } )",
-    R"({"success\u0043ode":3,"successText":"escaped key"})",
-    R"({"successCode":0,"successCode":1,"successText":"x","successText":"y"})",
-    R"({"successCode":1e400})",
-    R"({"successCode":123456789012345678901234567890,"successText":"big"})",
-    R"({"successCode":2,"successText":"\uDC00 lone low half"})",
-    R"({"successCode":[1],"successText":{"a":1}})",
-    R"([{"successCode":1}])",
-    R"("just a string")",
-    "-0.0e+1",
-    std::string("{\"successCode\":1}\0trailing", 26),
-};
-
-TEST(ReplyEnvelopeTest, AgreesWithRapidJsonOnSamplesAndEveryMutationOfThem) {
-    static constexpr char kBytes[] = "\"{}[],:\\ 0a-.eE+tfnu\x1f\x7f\xc3";
-    const std::string replacements = std::string(kBytes, sizeof kBytes - 1) + std::string(1, '\0');
-    std::size_t checked = 0;
-    auto check = [&checked](const std::string& text) {
-        const Parsed expected = byRapidJson(text);
-        const ReplyEnvelope envelope = readReplyEnvelope(text);
-        ++checked;
-        ASSERT_EQ(envelope.isJson, expected.isJson) << text;
-        if (!expected.isJson) return;
-        ASSERT_EQ(envelope.successCode, expected.code) << text;
-        ASSERT_EQ(envelope.successText, expected.text) << text;
-    };
-    for (const std::string& sample : kSamples) {
-        check(sample);
-        for (std::size_t at = 0; at < sample.size(); ++at) {
-            check(sample.substr(0, at));                          // truncated
-            check(sample.substr(0, at) + sample.substr(at + 1));  // one byte lost
-            for (char c : replacements) {
-                std::string changed = sample;
-                changed[at] = c;
-                check(changed);
-                check(sample.substr(0, at) + c + sample.substr(at));  // one byte more
-            }
-        }
-    }
-    EXPECT_GT(checked, 10000u);
-}
 
 TEST(ReplyEnvelopeTest, ReadsTheEnvelope) {
     struct Case {
@@ -84,10 +24,13 @@ TEST(ReplyEnvelopeTest, ReadsTheEnvelope) {
         {R"({"successCode":1,"successText":"Welcome"})", true, 1, "Welcome"},
         {R"({"successCode":0,"successText":"Wrong password"})", true, 0, "Wrong password"},
         {R"({"successCode":"1","successText":"as text"})", true, 1, "as text"},
-        {R"({"successCode":1,"successText":12})", true, 1, ""},     // not a string: no text
-        {R"({"successCode":1})", true, 1, ""},                       // missing: no text
-        {R"({"questions":[]})", true, 0, ""},                        // no envelope
-        {R"([1,2,3])", true, 0, ""},                                 // not an object
+        {R"({"successCode":2.9,"successText":"a\"b\u00e9"})", true, 2, "a\"b\xC3\xA9"},
+        {R"({"successCode":1,"successText":12})", true, 1, ""},  // not a string: no text
+        {R"({"successCode":1,"successText":null})", true, 1, ""},
+        {R"({"successCode":1})", true, 1, ""},  // missing: no text
+        {R"({"successCode":[1],"successText":{"a":1}})", true, 0, ""},
+        {R"({"questions":[]})", true, 0, ""},  // no envelope
+        {R"([1,2,3])", true, 0, ""},           // not an object
         {"", false, 0, ""},
         {"   ", false, 0, ""},
         {"<html>502 Bad Gateway</html>", false, 0, ""},
@@ -97,19 +40,55 @@ TEST(ReplyEnvelopeTest, ReadsTheEnvelope) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const ReplyEnvelope envelope = readReplyEnvelope(c.text);
+        rapidjson::Document document;
+        const ReplyEnvelope envelope = readReplyEnvelope(c.text, document);
         EXPECT_EQ(envelope.isJson, c.isJson);
         EXPECT_EQ(envelope.successCode, c.code);
         EXPECT_EQ(envelope.successText, c.successText);
     }
 }
 
-TEST(ReplyEnvelopeTest, RefusesNestingDeeperThanTheLimit) {
-    auto nested = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); };
-    EXPECT_TRUE(readReplyEnvelope(nested(kMaxReplyDepth)).isJson);
-    EXPECT_FALSE(readReplyEnvelope(nested(kMaxReplyDepth + 1)).isJson);
-    // Far deeper than any stack would take: refused, not a crash.
-    EXPECT_FALSE(readReplyEnvelope(nested(1'000'000)).isJson);
+TEST(ReplyEnvelopeTest, NestingOfAnyDepthCannotExhaustTheStack) {
+    const std::size_t depth = 200'000;
+    const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+    rapidjson::Document document;
+    EXPECT_TRUE(readReplyEnvelope(nested, document).isJson);
+    rapidjson::Document again;
+    EXPECT_FALSE(json::parseObject("{\"a\":" + nested + "x}", again));
+}
+
+TEST(ReplyHandOverTest, TheFirstParseOfTheDeliveredTextTakesTheParsedDocument) {
+    const std::string body = R"({"successCode":1,"game":{"id":"7"}})";
+    rapidjson::Document parsed;
+    parsed.Parse(body.c_str());
+    const void* games = &parsed["game"];
+    {
+        const ReplyHandOver offer(body, std::move(parsed));
+        rapidjson::Document other;
+        ASSERT_TRUE(json::parseObject(R"({"game":{"id":"8"}})", other));
+        EXPECT_EQ(json::readString(other["game"], "id"), "8") << "another text is parsed as usual";
+
+        const std::string copy = body;  // the screen's own copy of the text
+        rapidjson::Document first;
+        ASSERT_TRUE(json::parseObject(copy, first));
+        EXPECT_EQ(static_cast<const void*>(&first["game"]), games) << "taken over, not parsed again";
+        rapidjson::Document second;
+        ASSERT_TRUE(json::parseObject(body, second));
+        EXPECT_NE(static_cast<const void*>(&second["game"]), games);
+        EXPECT_EQ(json::readString(second["game"], "id"), "7");
+    }
+    rapidjson::Document after;
+    EXPECT_TRUE(json::parseObject(body, after));
+    EXPECT_FALSE(ReplyHandOver::take(body, after)) << "nothing on offer once the delivery is over";
+}
+
+TEST(ReplyHandOverTest, AnOfferedReplyThatIsNotAnObjectStaysRefused) {
+    const std::string body = "[1,2]";
+    rapidjson::Document parsed;
+    parsed.Parse(body.c_str());
+    const ReplyHandOver offer(body, std::move(parsed));
+    rapidjson::Document document;
+    EXPECT_FALSE(json::parseObject(body, document));
 }
 
 }  // namespace

@@ -76,8 +76,9 @@ protected:
     bool answerPicture(const std::string& urlFragment, const std::string& bytes = pngBytes());
     bool failPicture(const std::string& urlFragment);
     std::size_t pendingPictureCount() const;
-    // Writes PNG pictures under these names into a folder on the search path, so that screens
-    // find the pictures they name (sizes: width × height each).
+    // Writes PNG pictures under these names into a folder put first on the search path, so
+    // that screens find the pictures they name (width × height each). Call it after
+    // Utility::setResources(), which replaces the search paths.
     void providePictures(const std::vector<std::string>& names, int width = 100, int height = 60);
 
     // ---- the host ----

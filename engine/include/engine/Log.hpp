@@ -10,6 +10,8 @@ namespace engine {
 using LogSink = std::function<void(const std::string& line)>;
 
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// One line that is already text (a long one costs no formatting).
+void logLine(const std::string& line);
 // Installs a sink for every following line; an empty function restores standard error.
 void setLogSink(LogSink sink);
 

@@ -92,12 +92,12 @@ void Robot::gameOver(bool won, const std::string& how) {
     completedBaseline_ = 0;
     shownOutcome_ = -1;
     ++goal_;
-    if (goal_ >= options_.round.size()) finish();
+    if (goal_ >= options_.round.size() && !options_.showStatistics) finish();
 }
 
 void Robot::step() {
     if (finished_) return;
-    if (goal_ >= options_.round.size()) return finish();
+    if (options_.round.empty()) return finish();
     engine::Director* director = engine::Director::getInstance();
     now_ = director->getGameTime();
     const auto wallNow = std::chrono::steady_clock::now();
@@ -131,6 +131,7 @@ void Robot::step() {
     // A request is on its way: the waiting indicator swallows every touch until it returns.
     if (scene->getChildByTag(kWaitingPopUpTag)) return;
     if (handleOverlays(scene)) return;
+    if (goal_ >= options_.round.size()) return onRoundOver(scene);
 
     if (dynamic_cast<SplashScene*>(scene)) return;  // it leaves by itself once the data is current
     if (dynamic_cast<SignUpScene*>(scene)) return onSignUp(scene);

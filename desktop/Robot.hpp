@@ -6,7 +6,8 @@
 //
 // Its round: sign up with a new e-mail address, pick a candidate, create a Full Primary game
 // against a random opponent, play it (spin, answer, continue) until the game is over, then
-// create a Super Tuesday game and play it to the end (another list of games can be given). Overlays are handled as a person
+// create a Super Tuesday game and play it to the end (another list of games can be given);
+// then open the statistics tab and read out what it shows. Overlays are handled as a person
 // would: first-visit hints are tapped through, the voting offer is declined, the network
 // notice is retried, and nothing is touched while the waiting indicator is up.
 //
@@ -48,6 +49,8 @@ public:
         // The first game of the round exists already (its map or the games list is on
         // show): the robot plays it instead of creating one.
         bool firstGameCreated = false;
+        // After the last game, open the statistics tab and transcribe what it shows.
+        bool showStatistics = true;
         // Each transcript line (scenes, questions, answers, scores, results).
         std::function<void(const std::string&)> transcript;
     };
@@ -75,6 +78,8 @@ public:
 
     const std::string& email() const { return options_.email; }
     const std::vector<GameRecord>& games() const { return games_; }
+    // The statistics screen's rows as shown at the end of the round (empty when not shown).
+    const std::vector<std::string>& statisticsShown() const { return statistics_; }
     // Every scene shown, by readable class name, in order (repeats included).
     const std::vector<std::string>& scenesSeen() const { return scenesSeen_; }
 
@@ -102,6 +107,7 @@ private:
     void onQuestion(engine::Scene* scene);
     void onStateCompleted(engine::Scene* scene);
     void onGameWon(engine::Scene* scene);
+    void onRoundOver(engine::Scene* scene);
 
     // Per-question and per-screen memory; cleared when the scene changes.
     struct Visit {
@@ -126,6 +132,7 @@ private:
     int shownOutcome_ = -1;            // the game-won screen's verdict: 1 won, 0 lost, -1 none
     bool typedEmail_ = false;
     std::vector<std::string> scenesSeen_;
+    std::vector<std::string> statistics_;
     const engine::Scene* lastScene_ = nullptr;
     Visit visit_;
     double sceneSince_ = 0;

@@ -152,6 +152,27 @@ void Robot::onGamesList(engine::Scene* scene) {
     }
 }
 
+void Robot::onRoundOver(engine::Scene* scene) {
+    auto* menu = dynamic_cast<MenuScene*>(scene);
+    if (!menu) return;  // the last game's screens lead back to the lobby by themselves
+    if (menu->getCurrentScreen() != kMenuScreenStatistics) {
+        if (tapNode(findItem(menu->getTabBar(), kStatisticsTabTag))) acted();
+        return;
+    }
+    // The table exists once the server's statistics are in.
+    auto* table = findFirstOfType<engine::TableView>(menu->getChildByTag(kScreenLayerTag));
+    if (!table) return;
+    for (int index = 0; index < table->getNumberOfCells(); ++index) {
+        std::string row;
+        for (const std::string& text : labelTexts(table->cellAtIndex(index))) row += (row.empty() ? "" : " ") + text;
+        if (!row.empty()) statistics_.push_back(row);
+    }
+    std::string line = "robot: statistics:";
+    for (const std::string& row : statistics_) line += " [" + row + "]";
+    say(line);
+    finish();
+}
+
 void Robot::onCreateGame(engine::Scene* scene) {
     const int mode = goalMode();
     switch (visit_.step) {

@@ -69,6 +69,26 @@ protected:
         return stats;
     }
 
+    // What the statistics tab showed the robot at the end: the questions answered (the
+    // "Total" column of the category rows) and the games (the "Games" column of the
+    // candidate rows), each the figure before the row's percentage.
+    struct ShownStatistics {
+        int answered = 0, games = 0;
+    };
+    static ShownStatistics shownStatistics(const Robot& robot) {
+        ShownStatistics shown;
+        bool candidateRows = false;
+        for (const std::string& row : robot.statisticsShown()) {
+            if (row.rfind("Performance", 0) == 0) candidateRows = true;
+            if (row.rfind("Performance", 0) == 0 || row.rfind("Category", 0) == 0) continue;
+            const std::size_t percent = row.rfind(' ');
+            const std::size_t figure = percent == std::string::npos ? percent : row.rfind(' ', percent - 1);
+            if (figure == std::string::npos) continue;
+            (candidateRows ? shown.games : shown.answered) += std::atoi(row.c_str() + figure + 1);
+        }
+        return shown;
+    }
+
     bool sawScene(const Robot& robot, const std::string& name) const {
         const auto& seen = robot.scenesSeen();
         return std::find(seen.begin(), seen.end(), name) != seen.end();
@@ -138,6 +158,9 @@ TEST_P(FullPrimaryTest, GameIsPlayedToTheEndAndBothSidesAgreeOnIt) {
     EXPECT_EQ(stats.games, 1);
     EXPECT_EQ(stats.won, game.won ? 1 : 0);
     EXPECT_EQ(stats.won + stats.lost, 1);
+    // And the statistics tab showed the same figures.
+    EXPECT_EQ(shownStatistics(robot).answered, game.questions);
+    EXPECT_EQ(shownStatistics(robot).games, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, FullPrimaryTest,
@@ -175,13 +198,12 @@ TEST_F(GamesToTheEndTest, SuperTuesdayRunIsPlayedToTheEndAndJudgedByTheServer) {
     EXPECT_EQ(stats.answered, game.questions);
     EXPECT_EQ(stats.right, game.rightAnswers);
     EXPECT_EQ(stats.won + stats.lost, 1);
+    EXPECT_EQ(shownStatistics(robot).answered, game.questions);
+    EXPECT_EQ(shownStatistics(robot).games, 1);
 }
 
 // The robot's whole round through every screen, sign-up and game creation included.
 TEST_F(GamesToTheEndTest, RobotPlaysItsWholeRoundThroughTheScreens) {
-#if !__has_include("lobby/CandidateSelectionLayer.hpp") || !__has_include("lobby/CMChallengeLayer.hpp")
-    GTEST_SKIP() << "the candidate selection and create-game layers are not built yet";
-#endif
     startClientUntilSignUp();
     Robot robot(robotOptions({1, 2}));
     play(robot);
@@ -191,6 +213,8 @@ TEST_F(GamesToTheEndTest, RobotPlaysItsWholeRoundThroughTheScreens) {
     EXPECT_EQ(gameColumn("completed", 1), 1);
     EXPECT_EQ(gameColumn("completed", 2), 1);
     EXPECT_EQ(statistics().won + statistics().lost, 2);
+    EXPECT_EQ(shownStatistics(robot).answered, robot.games()[0].questions + robot.games()[1].questions);
+    EXPECT_EQ(shownStatistics(robot).games, 2);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ std::string defaultDataDir() {
 
 std::string runnerUsage() {
     return "usage: caucora [--data-dir DIR] [--server URL] [--assets DIR] [--facebook-profile FILE]\n"
-           "               [--fast] [--autoplay] [--time-limit SECONDS] [--no-open]\n";
+           "               [--fast] [--autoplay] [--time-limit SECONDS] [--no-open]\n"
+           "               [--robot-seed N] [--robot-knowledge 0..1]\n";
 }
 
 std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args, std::string& error) {
@@ -37,7 +38,7 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
         else if (arg == "--autoplay") options.autoplay = true;
         else if (arg == "--no-open") options.openExternalPrograms = false;
         else if (arg == "--data-dir" || arg == "--server" || arg == "--assets" || arg == "--facebook-profile" ||
-                 arg == "--time-limit") {
+                 arg == "--time-limit" || arg == "--robot-seed" || arg == "--robot-knowledge") {
             auto v = value();
             if (!v) return std::nullopt;
             if (arg == "--data-dir") options.dataDir = withSeparator(*v);
@@ -50,7 +51,22 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
                 options.serverUrl = *v;
             } else if (arg == "--assets") options.assetsDir = withSeparator(*v);
             else if (arg == "--facebook-profile") options.facebookProfile = *v;
-            else {
+            else if (arg == "--robot-seed") {
+                char* end = nullptr;
+                const unsigned long seed = std::strtoul(v->c_str(), &end, 10);
+                if (!end || *end != '\0' || (*v)[0] == '-' || seed > 0xFFFFFFFFul) {
+                    error = "--robot-seed takes a whole number";
+                    return std::nullopt;
+                }
+                options.robotSeed = static_cast<unsigned>(seed);
+            } else if (arg == "--robot-knowledge") {
+                char* end = nullptr;
+                options.robotKnowledge = std::strtod(v->c_str(), &end);
+                if (!end || *end != '\0' || !(options.robotKnowledge >= 0 && options.robotKnowledge <= 1)) {
+                    error = "--robot-knowledge takes a number from 0 to 1";
+                    return std::nullopt;
+                }
+            } else {
                 char* end = nullptr;
                 options.timeLimitSeconds = std::strtod(v->c_str(), &end);
                 if (!end || *end != '\0' || options.timeLimitSeconds < 0) {

@@ -15,7 +15,9 @@ struct RunnerOptions {
     bool fast = false;              // each frame advances 1/60 s without waiting
     bool autoplay = false;
     bool openExternalPrograms = true;
-    double timeLimitSeconds = 0;    // 0 = run until asked to quit
+    double timeLimitSeconds = 0;    // 0 = run until asked to quit; game time, but real time for the robot
+    unsigned robotSeed = 1;         // the autoplay robot's own random numbers
+    double robotKnowledge = 0.75;   // its chance of knowing an answer, 0 to 1
 };
 
 // Parses argv; on a bad or unknown option returns nullopt and fills `error`.

@@ -2,7 +2,6 @@
 // runs the frame loop until asked to quit (or until the time limit). Headless: it prints each
 // scene change, message box, host message and log line.
 
-#include <cxxabi.h>
 #include <signal.h>
 
 #include <chrono>
@@ -11,9 +10,9 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <typeinfo>
 
 #include "DesktopHost.hpp"
+#include "Robot.hpp"
 #include "RunnerOptions.hpp"
 #include "app/Config.hpp"
 #include "app/GameApplication.hpp"
@@ -29,15 +28,6 @@ namespace {
 
 volatile sig_atomic_t quitRequested = 0;
 void onSignal(int) { quitRequested = 1; }
-
-std::string readableTypeName(const engine::Scene* scene) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*scene).name(), nullptr, nullptr, &status),
-                                                std::free);
-    std::string text = status == 0 && name ? name.get() : typeid(*scene).name();
-    if (text.rfind("caucora::", 0) == 0) text = text.substr(9);
-    return text;
-}
 
 }  // namespace
 
@@ -79,7 +69,7 @@ int main(int argc, char** argv) {
 
     engine::Director* director = engine::Director::getInstance();
     director->setSceneChangeObserver(
-        [](engine::Scene* scene) { std::printf("scene: %s\n", readableTypeName(scene).c_str()); });
+        [](engine::Scene* scene) { std::printf("scene: %s\n", caucora::desktop::Robot::sceneName(scene).c_str()); });
 
     int exitCode = 0;
     {
@@ -92,18 +82,39 @@ int main(int argc, char** argv) {
         std::printf("caucora ready (data %s, server %s)\n", options->dataDir.c_str(),
                     caucora::config::serverBaseUrl().c_str());
 
+        std::unique_ptr<caucora::desktop::Robot> robot;
+        if (options->autoplay) {
+            caucora::desktop::Robot::Options robotOptions;
+            robotOptions.seed = options->robotSeed;
+            robotOptions.knowledge = options->robotKnowledge;
+            robotOptions.timeLimitSeconds = options->timeLimitSeconds;
+            robotOptions.transcript = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+            robot = std::make_unique<caucora::desktop::Robot>(robotOptions);
+            std::printf("robot: playing as %s\n", robot->email().c_str());
+        }
+
         const float dt = 1.0f / 60.0f;
         auto nextFrame = std::chrono::steady_clock::now();
         while (!quitRequested && !director->isEndRequested()) {
-            if (options->timeLimitSeconds > 0 && director->getGameTime() >= options->timeLimitSeconds) {
+            // The robot judges its own time limit, in real seconds (it fails the round);
+            // without it the limit, in game time, simply ends the run.
+            if (!robot && options->timeLimitSeconds > 0 && director->getGameTime() >= options->timeLimitSeconds) {
                 std::printf("caucora: time limit reached\n");
                 break;
             }
             director->mainLoop(dt);
+            if (robot) {
+                robot->step();
+                if (robot->finished()) break;
+            }
             if (!options->fast) {
                 nextFrame += std::chrono::microseconds(16667);
                 std::this_thread::sleep_until(nextFrame);
             }
+        }
+        if (robot) {
+            if (!robot->finished()) std::printf("robot: stopped before the end of its round\n");
+            exitCode = robot->exitCode();
         }
     }
 

@@ -11,7 +11,8 @@ namespace {
 TEST(RunnerOptionsTest, FlagsAreRead) {
     std::string error;
     auto options = parseRunnerOptions({"--data-dir", "/tmp/x", "--server", "http://127.0.0.1:8080/", "--fast",
-                                       "--autoplay", "--time-limit", "90", "--no-open"},
+                                       "--autoplay", "--time-limit", "90", "--no-open", "--robot-seed", "7",
+                                       "--robot-knowledge", "0.5"},
                                       error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->dataDir, "/tmp/x/");
@@ -20,11 +21,14 @@ TEST(RunnerOptionsTest, FlagsAreRead) {
     EXPECT_TRUE(options->autoplay);
     EXPECT_FALSE(options->openExternalPrograms);
     EXPECT_DOUBLE_EQ(options->timeLimitSeconds, 90);
+    EXPECT_EQ(options->robotSeed, 7u);
+    EXPECT_DOUBLE_EQ(options->robotKnowledge, 0.5);
 }
 
 TEST(RunnerOptionsTest, BadOptionsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--server", "ftp://x"}, {"--server"}, {"--time-limit", "soon"}, {"--time-limit", "-1"}, {"--what"}};
+        {"--server", "ftp://x"}, {"--server"}, {"--time-limit", "soon"}, {"--time-limit", "-1"}, {"--what"},
+        {"--robot-seed", "-3"}, {"--robot-seed", "x"}, {"--robot-knowledge", "1.5"}, {"--robot-knowledge", "nan"}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(parseRunnerOptions(args, error)) << args[0];

@@ -8,8 +8,8 @@
 namespace caucora {
 namespace {
 
-constexpr std::array<std::string_view, 2> kSecretNames{"password", "access_token"};
-constexpr std::array<std::string_view, 2> kQuotedSecretNames{"\"password\"", "\"access_token\""};
+constexpr std::array<std::string_view, 3> kSecretNames{"password", "access_token", "device_token"};
+constexpr std::array<std::string_view, 3> kQuotedSecretNames{"\"password\"", "\"access_token\"", "\"device_token\""};
 
 bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 

@@ -21,8 +21,8 @@
 //  - in every case but a missing response, the waiting pop-up of a non-silent kind goes.
 // A reply is parsed once, here (iteratively: no nesting exhausts the stack); the delegate's
 // json::parseObject of the delivered text takes that document over (ReplyHandOver.hpp). The
-// reply is logged with every "password" and "access_token" value masked, as are the bodies
-// sent and re-sent.
+// reply is logged with every "password", "access_token" and "device_token" value masked, as
+// are the bodies sent and re-sent.
 //
 // Picture downloads (PictureDownload.cpp) use immediate transfers instead: see
 // `downloadImage`.

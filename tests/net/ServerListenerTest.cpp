@@ -301,8 +301,9 @@ TEST_F(ServerListenerTest, StopListeningEndsDelivery) {
 }
 
 TEST_F(ServerListenerTest, NoLogLineShowsAPasswordOrAToken) {
-    listener().requestForRegister({{"email", "a@b.c"}, {"Password", "s3cret!"}, {"FB_ACCESS_TOKEN", "tok-123"}},
-                                  kRequestRegister);
+    listener().requestForRegister(
+        {{"email", "a@b.c"}, {"Password", "s3cret!"}, {"FB_ACCESS_TOKEN", "tok-123"}, {"Device_Token", "push-456"}},
+        kRequestRegister);
     failPending(kRequestRegister);  // the retry is logged too
     answerPending(kRequestRegister, R"({"successCode":0,"password":"s3cret!","access_token":"tok-123"})", 500);
     listener().requestForRegister({{"Password", "s3cret!"}, {"User_ID", "42"}}, kRequestSetPassword);
@@ -313,12 +314,14 @@ TEST_F(ServerListenerTest, NoLogLineShowsAPasswordOrAToken) {
     for (const std::string& line : logLines()) {
         EXPECT_EQ(line.find("s3cret!"), std::string::npos) << line;
         EXPECT_EQ(line.find("tok-123"), std::string::npos) << line;
+        EXPECT_EQ(line.find("push-456"), std::string::npos) << line;
     }
 }
 
 TEST(SecretMaskTest, MasksSecretMembersOnly) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"email":"a","password":"pw","access_token":"t"})", R"({"email":"a","password":"***","access_token":"***"})"},
+        {R"({"device_token":"d","device_type":"1"})", R"({"device_token":"***","device_type":"1"})"},
         {R"({"password" : "p\"w", "x":1})", R"({"password" : "***", "x":1})"},
         {R"({"password":"","access_token":12345})", R"({"password":"","access_token":***})"},
         {R"({"note":"password","password":"pw"})", R"({"note":"password","password":"***"})"},

@@ -268,7 +268,7 @@ void CMChallengeLayer::menuCallBack(engine::Ref* sender) {
             } else {
                 NativeBridge* bridge = NativeBridge::shared();
                 bridge->removeGroup(kHostGroup);  // one wait at a time
-                bridge->addHandler(kHostGroup, "facebookLogin",
+                bridge->addHandler(kHostGroup, "loginDetailViaFacebook",
                                    [this](const HostParams& profile) { loginDetailViaFacebook(profile); });
                 bridge->sendMessage("facebookLogin");
             }

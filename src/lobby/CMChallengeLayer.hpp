@@ -57,7 +57,8 @@ public:
     void onExit() override;
 
     void menuCallBack(engine::Ref* sender);
-    // The host's reply to "facebookLogin": the Facebook profile, linked to the account.
+    // The host's reply "loginDetailViaFacebook" to "facebookLogin": the Facebook profile,
+    // linked to the account.
     void loginDetailViaFacebook(const HostParams& profile);
     void addTutorial();
 

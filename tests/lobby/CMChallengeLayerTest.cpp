@@ -115,7 +115,8 @@ TEST_F(CMChallengeLayerTest, FriendsWithoutFacebookWaitsForTheLinkToBeConfirmed)
     EXPECT_EQ(host().count("facebookLogin"), 1u);
     EXPECT_EQ(screen->getSelectedOpponent(), CMChallengeLayer::kRandomTag);
 
-    ASSERT_TRUE(deliverHostReply("facebookLogin", {{"id", "fb77"}, {"FB_ACCESS_TOKEN", "token"}, {"email", "a@b.c"}}));
+    // The host answers "facebookLogin" with "loginDetailViaFacebook", as on every other screen.
+    ASSERT_TRUE(deliverHostReply("loginDetailViaFacebook", {{"id", "fb77"}, {"FB_ACCESS_TOKEN", "token"}, {"email", "a@b.c"}}));
     EXPECT_EQ(screen->getSelectedOpponent(), CMChallengeLayer::kRandomTag) << "not before the server confirms";
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(keys::kFacebookId, ""), "fb77");
     ASSERT_EQ(sentCount(kRequestUpdateFBIdBetweenLogin), 1u);

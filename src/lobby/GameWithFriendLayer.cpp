@@ -84,7 +84,7 @@ void GameWithFriendLayer::onEnter() {
     built_ = true;
     build();
     NativeBridge* bridge = NativeBridge::shared();
-    bridge->addHandler(kHostGroup, "facebookAccessToken", [this](const HostParams& facebook) { sendAccessToken(facebook); });
+    bridge->addHandler(kHostGroup, "sendAccessToken", [this](const HostParams& facebook) { sendAccessToken(facebook); });
     bridge->sendMessage("facebookAccessToken");
 }
 

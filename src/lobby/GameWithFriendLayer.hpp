@@ -48,7 +48,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // The host's reply to "facebookAccessToken": {"id", "FB_ACCESS_TOKEN", ...}.
+    // The host's reply "sendAccessToken" to "facebookAccessToken": {"id", "FB_ACCESS_TOKEN", ...}.
     void sendAccessToken(const HostParams& facebook);
     void menuCallBack(engine::Ref* sender);
     // Shows or hides the "more" arrow and label.

@@ -32,7 +32,8 @@ protected:
     GameWithFriendLayer* layer() const { return static_cast<GameWithFriendScene*>(runningScene())->getLayer(); }
     // The friends arrive: availability by friend, "1" available.
     void answerFriends(const std::vector<bool>& available) {
-        ASSERT_TRUE(deliverHostReply("facebookAccessToken", {{"id", "me-fb"}, {"FB_ACCESS_TOKEN", "secret-token"}}));
+        // The host answers "facebookAccessToken" with "sendAccessToken".
+        ASSERT_TRUE(deliverHostReply("sendAccessToken", {{"id", "me-fb"}, {"FB_ACCESS_TOKEN", "secret-token"}}));
         std::string list;
         for (std::size_t i = 0; i < available.size(); ++i) {
             list += engine::formatString(R"(%s{"facebook_id":"fb%zu","username":"Friend %zu","availForGame":"%d",)"
@@ -111,7 +112,7 @@ TEST_F(GameWithFriendLayerTest, StartWithoutAChosenFriendSaysSo) {
 
     // A failed fetch leaves the panel empty, and Start says the same.
     open();
-    ASSERT_TRUE(deliverHostReply("facebookAccessToken", {{"id", "me-fb"}, {"FB_ACCESS_TOKEN", "t"}}));
+    ASSERT_TRUE(deliverHostReply("sendAccessToken", {{"id", "me-fb"}, {"FB_ACCESS_TOKEN", "t"}}));
     failPending(kRequestFacebookFriendsOfUser, 500, "down");
     EXPECT_EQ(layer()->getTableView(), nullptr);
     tapNode(button(GameWithFriendLayer::kStartTag));
@@ -123,7 +124,7 @@ TEST_F(GameWithFriendLayerTest, BackOpensAFreshCreateGameScreen) {
     tapNode(button(GameWithFriendLayer::kBackTag));
     EXPECT_NE(dynamic_cast<CMChallengeScene*>(nextScene()), nullptr);
     frame();
-    EXPECT_FALSE(deliverHostReply("facebookAccessToken", {{"id", "x"}})) << "the screen stopped waiting for the host";
+    EXPECT_FALSE(deliverHostReply("sendAccessToken", {{"id", "x"}})) << "the screen stopped waiting for the host";
 }
 
 }  // namespace

@@ -162,12 +162,12 @@ void GameWithFriendLayer::readFriends(const std::string& json) {
     selectedFriend_ = -1;
     friendChosen_ = false;
     if (const rapidjson::Value* list = json::findArray(document, "FBFriends")) {
-        int index = 0;
         for (const rapidjson::Value& item : list->GetArray()) {
-            const int position = index++;
             if (!item.IsObject()) continue;
             engine::RefPtr<AllFriends> record = AllFriends::create();
-            record->setIndex(position);
+            // The index tags the picture and picks the friend out of the list on Start, so it
+            // counts only the friends kept: a skipped element must not shift the choice.
+            record->setIndex(static_cast<int>(friends_.size()));
             record->setFacebookID(json::readString(item, "facebook_id"));
             record->setFriendName(json::readString(item, "username"));
             record->setIsAvailForGame(engine::leadingInt(json::readString(item, "availForGame")) != 0);

@@ -100,6 +100,26 @@ TEST_F(GameWithFriendLayerTest, TheFirstAvailableFriendIsChosenAndDimmedOnesCann
     EXPECT_NE(dynamic_cast<MapScene*>(nextScene()), nullptr);
 }
 
+TEST_F(GameWithFriendLayerTest, AMalformedEntryInTheListDoesNotShiftWhoIsChallenged) {
+    // First the friend chosen without a tap (A), then the one tapped (B).
+    std::size_t sent = 0;
+    for (const char* expected : {"fbA", "fbB"}) {
+        open();
+        ASSERT_TRUE(deliverHostReply("sendAccessToken", {{"id", "me-fb"}, {"FB_ACCESS_TOKEN", "t"}}));
+        answerPending(kRequestFacebookFriendsOfUser,
+                      envelope(1, "ok", R"("FBFriends":[null,)"
+                                        R"({"facebook_id":"fbA","username":"A","availForGame":"1","candidate_id":"1"},)"
+                                        R"({"facebook_id":"fbB","username":"B","availForGame":"1","candidate_id":"2"}])"));
+        ASSERT_EQ(layer()->getFriends().size(), 2u);
+        ASSERT_TRUE(layer()->isFriendChosen());
+        if (std::string(expected) == "fbB") tapNode(picture(1));
+        tapNode(button(GameWithFriendLayer::kStartTag));
+        ASSERT_EQ(sentCount(kRequestCreateGame), ++sent);
+        EXPECT_STREQ(lastBodyJson(kRequestCreateGame)["facebook_id"].GetString(), expected) << "the friend marked on screen";
+        answerPending(kRequestCreateGame, envelope(0, "no"));
+    }
+}
+
 TEST_F(GameWithFriendLayerTest, StartWithoutAChosenFriendSaysSo) {
     open();
     answerFriends({false, false});

@@ -55,6 +55,7 @@ void HomeMenuLayer::onExit() {
     completed_.clear();
     entries_.clear();
     stopListening();
+    lobby::removeHintOf(this, this);
     CMLayerParent::onExit();
 }
 

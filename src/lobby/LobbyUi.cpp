@@ -66,6 +66,15 @@ void removeHint() {
     }
 }
 
+void removeHintOf(engine::Node* ownerNode, TutorialDelegate* owner) {
+    engine::Node* scene = ownerNode;
+    while (scene && scene->getParent()) scene = scene->getParent();
+    // A scene that goes takes its hint along.
+    if (!scene || !scene->isRunning()) return;
+    auto* hint = dynamic_cast<TutorialLayer*>(scene->getChildByTag(TutorialLayer::kTag));
+    if (hint && hint->getTutorialDelegate() == owner) hint->removeFromParentAndCleanup(true);
+}
+
 void sendLogEvent(const std::string& what) {
     NativeBridge::shared()->sendMessage("logEvent", {{"ACTION", what}, {"Category", what}, {"Label", what}});
 }

@@ -45,6 +45,9 @@ void setButtonColour(engine::MenuItemSprite* item, const engine::Color3B& colour
 void showHint(TutorialDelegate* owner, const std::vector<std::string>& pages);
 // Removes the hint from the running scene (with clean-up).
 void removeHint();
+// Removes the hint that would tell `owner` from the scene `ownerNode` is in, while that scene
+// stays on screen: a screen replaced under its hint must not be told after it has gone.
+void removeHintOf(engine::Node* ownerNode, TutorialDelegate* owner);
 
 // Host message "logEvent" with "ACTION", "Category" and "Label" all `what`.
 void sendLogEvent(const std::string& what);

@@ -264,6 +264,25 @@ TEST_F(HomeMenuLayerTest, FirstVisitHintsComeInOrderAndTheSwipeHintOnce) {
     EXPECT_EQ(hint(), nullptr);
 }
 
+TEST_F(HomeMenuLayerTest, AListRebuiltUnderItsHintTakesTheHintAlong) {
+    Utility::setFirstTimeOnHomeScreen(true);
+    Utility::setCreatingGameFirstTime(true);
+    openGamesList();
+    answerGames(gamesReply({game("mine", 0, 1)}));
+    ASSERT_EQ(hintText(), HomeMenuLayer::kNewPlayerHint);
+
+    // A push notification rebuilds the list while the hint is up: the old list goes, and
+    // the hint must not stay behind to tell it when tapped.
+    ASSERT_TRUE(deliverHostReply("handlePushNotification", {{"action", "1"}}));
+    answerPending(kRequestBadgeCountToZero, envelope(1));
+    answerGames(gamesReply({game("mine", 0, 1)}));
+    auto* overlay = dynamic_cast<TutorialLayer*>(hint());
+    ASSERT_NE(overlay, nullptr) << "the new list shows its hint";
+    EXPECT_EQ(overlay->getTutorialDelegate(), static_cast<TutorialDelegate*>(list()));
+    tapAt({320, 568});
+    EXPECT_EQ(hint(), nullptr);
+}
+
 TEST_F(HomeMenuLayerTest, ANewPlayerWithoutGamesIsToldToCreateOne) {
     Utility::setFirstTimeOnHomeScreen(true);
     Utility::setCreatingGameFirstTime(true);

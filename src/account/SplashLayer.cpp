@@ -202,6 +202,12 @@ void SplashLayer::storeCandidates(const std::string& json) {
         if (!list) return;
         int position = 0;
         for (const rapidjson::Value& element : list->GetArray()) {
+            // An entry that names no candidate would be waited for as a picture that never
+            // comes: it is skipped, and the keys stay contiguous for the screens that count them.
+            if (!element.IsObject() || json::readInt(element, "id") <= 0) {
+                engine::log("Candidate list: an entry without an id is skipped");
+                continue;
+            }
             CMCandidates* candidate = CMCandidates::create();
             candidate->setCID(json::readInt(element, "id"));
             candidate->setText(json::readString(element, "name"));

@@ -193,6 +193,23 @@ TEST_F(SplashTest, MissingPicturesAreDownloadedAndTheSplashLeavesWithTheLast) {
     EXPECT_NE(dynamic_cast<MenuScene*>(nextScene()), nullptr);
 }
 
+TEST_F(SplashTest, ListEntriesThatNameNoCandidateAreSkippedInsteadOfWaitedFor) {
+    storeLoggedInPlayer();
+    storePicture("1");
+    storePicture("2");
+    start();
+    upToCandidates();
+    answerPending(kRequestGetPartiesCandidates,
+                  candidatesReply(R"(null,{"id":"1","name":"Ann"},{"name":"no id"},{"id":"2","name":"Bob"})", R"("x")"));
+    ServerListener* listener = ServerListener::getInstance();
+    ASSERT_EQ(listener->allCandidates.size(), 2u);
+    EXPECT_EQ(listener->allCandidates["0"]->getCID(), 1);
+    EXPECT_EQ(listener->allCandidates["1"]->getCID(), 2) << "the keys stay 0, 1, ... in the server's order";
+    EXPECT_TRUE(listener->withdrawnCandidates.empty());
+    EXPECT_EQ(pendingPictureCount(), 0u) << "no picture is asked for a candidate that is not there";
+    EXPECT_NE(dynamic_cast<MenuScene*>(nextScene()), nullptr);
+}
+
 TEST_F(SplashTest, ARestartWhilePicturesAreComingStillLeavesOnceEveryPictureIsThere) {
     storeLoggedInPlayer();
     storePicture("1");

@@ -194,23 +194,13 @@ int CMChallengeLayer::numberOfCellsInTableView(engine::TableView*) { return lobb
 engine::Size CMChallengeLayer::tableCellSizeForIndex(engine::TableView*, int) { return rowSize(); }
 
 engine::TableViewCell* CMChallengeLayer::tableCellAtIndex(engine::TableView* table, int idx) {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (!cell) cell = engine::TableViewCell::create();
-    cell->removeAllChildrenWithCleanup(true);
-    cell->addChild(createRowForTable(idx, rowSize()));
-    return cell;
+    return lobby::cellHoldingRow(table, createRowForTable(idx, rowSize()));
 }
 
 engine::Node* CMChallengeLayer::createRowForTable(int row, const engine::Size& size) {
-    engine::Layer* layer = engine::Layer::create();
-    layer->setContentSize(size);
-    const int factors[lobby::kPicturesPerRow] = {1, 3, 5};
-    for (int i = 0; i < lobby::kPicturesPerRow; ++i) {
-        const int k = lobby::kPicturesPerRow * row + i;
-        if (k >= candidateCount()) break;
-        createRowCell(k, layer, factors[i]);
-    }
-    return layer;
+    return lobby::pictureRow(row, candidateCount(), size, [this](int index, engine::Node* rowNode, int factor) {
+        createRowCell(index, rowNode, factor);
+    });
 }
 
 void CMChallengeLayer::createRowCell(int candidateIndex, engine::Node* row, int factor) {

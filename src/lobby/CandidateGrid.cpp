@@ -6,6 +6,8 @@
 #include "engine/Layer.hpp"
 #include "engine/MenuItemSprite.hpp"
 #include "engine/Sprite.hpp"
+#include "engine/TableView.hpp"
+#include "engine/TableViewCell.hpp"
 #include "widgets/CustomeMenu.hpp"
 
 namespace caucora::lobby {
@@ -116,6 +118,27 @@ void placeMarker(engine::Sprite* marker, engine::Node* item, bool scaleToItem) {
 bool isGridPicture(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     return node && dynamic_cast<CustomeMenu*>(node->getParent()) != nullptr;
+}
+
+engine::TableViewCell* cellHoldingRow(engine::TableView* table, engine::Node* row) {
+    engine::TableViewCell* cell = table->dequeueCell();
+    if (!cell) cell = engine::TableViewCell::create();
+    cell->removeAllChildrenWithCleanup(true);
+    cell->addChild(row);
+    return cell;
+}
+
+engine::Node* pictureRow(int row, int pictureCount, const engine::Size& size,
+                         const std::function<void(int index, engine::Node* rowNode, int factor)>& addPicture) {
+    engine::Layer* layer = engine::Layer::create();
+    layer->setContentSize(size);
+    const int factors[kPicturesPerRow] = {1, 3, 5};
+    for (int i = 0; i < kPicturesPerRow; ++i) {
+        const int index = kPicturesPerRow * row + i;
+        if (index >= pictureCount) break;
+        addPicture(index, layer, factors[i]);
+    }
+    return layer;
 }
 
 }  // namespace caucora::lobby

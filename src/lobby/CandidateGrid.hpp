@@ -3,6 +3,7 @@
 // selection): the red title bar with its prompt, the panel the grid lies on, and the pictures,
 // three per row, each alone in a pass-through menu so that the list under it keeps scrolling.
 
+#include <functional>
 #include <string>
 
 #include "engine/Geometry.hpp"
@@ -10,6 +11,8 @@
 
 namespace engine {
 class ClippingNode;
+class TableView;
+class TableViewCell;
 class Label;
 class LayerColor;
 class MenuItemSprite;
@@ -23,6 +26,13 @@ namespace caucora::lobby {
 // Pictures per row of a grid.
 inline constexpr int kPicturesPerRow = 3;
 inline int rowsForPictures(int count) { return count <= 0 ? 0 : (count + kPicturesPerRow - 1) / kPicturesPerRow; }
+
+// A reused (or new) cell of `table`, emptied and holding `row`.
+engine::TableViewCell* cellHoldingRow(engine::TableView* table, engine::Node* row);
+// Row `row` of a grid of `pictureCount` pictures, `size` big: calls `addPicture(index, row
+// node, column factor)` for each of its up to three pictures (factors 1, 3, 5).
+engine::Node* pictureRow(int row, int pictureCount, const engine::Size& size,
+                         const std::function<void(int index, engine::Node* rowNode, int factor)>& addPicture);
 
 // A title bar of `colour`, W x 0.085 H, at the top of `background`, with `title` at its centre
 // ("Lato-Bold.ttf" 50, white).

@@ -215,23 +215,13 @@ int GameWithFriendLayer::numberOfCellsInTableView(engine::TableView*) {
 engine::Size GameWithFriendLayer::tableCellSizeForIndex(engine::TableView*, int) { return rowSize(); }
 
 engine::TableViewCell* GameWithFriendLayer::tableCellAtIndex(engine::TableView* table, int idx) {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (!cell) cell = engine::TableViewCell::create();
-    cell->removeAllChildrenWithCleanup(true);
-    cell->addChild(createRowForTable(idx, rowSize()));
-    return cell;
+    return lobby::cellHoldingRow(table, createRowForTable(idx, rowSize()));
 }
 
 engine::Node* GameWithFriendLayer::createRowForTable(int row, const engine::Size& size) {
-    engine::Layer* layer = engine::Layer::create();
-    layer->setContentSize(size);
-    const int factors[lobby::kPicturesPerRow] = {1, 3, 5};
-    for (int i = 0; i < lobby::kPicturesPerRow; ++i) {
-        const std::size_t k = static_cast<std::size_t>(lobby::kPicturesPerRow * row + i);
-        if (k >= friends_.size()) break;
-        createRowCell(*friends_[k], layer, factors[i]);
-    }
-    return layer;
+    return lobby::pictureRow(row, static_cast<int>(friends_.size()), size, [this](int index, engine::Node* rowNode, int factor) {
+        createRowCell(*friends_[static_cast<std::size_t>(index)], rowNode, factor);
+    });
 }
 
 void GameWithFriendLayer::createRowCell(AllFriends& friendRecord, engine::Node* row, int factor) {

@@ -1,8 +1,9 @@
 #pragma once
 // Games as the players see them: creating one (a friend, a player waiting for an opponent, or
 // a bot), opening it, reporting a question or a Super Tuesday run, conceding, a rematch, the
-// games list and the statistics. Every change runs in one write transaction, and the bots
-// play their turn inside the same transaction, so a reply always shows the game after them.
+// games list and the statistics. Every change is stored in one write transaction together
+// with the bots' answers to it, so a reply always shows the game after them. A report is
+// judged before its write, under the game's lock, so that the writer only stores it.
 //
 // Random opponents: whoever asks for one is matched with another player who asked for the same
 // mode within the match window and has not been matched since; when there is none, the game

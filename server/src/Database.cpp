@@ -1,5 +1,9 @@
 #include "Database.hpp"
 
+#include <pthread.h>
+
+#include <algorithm>
+
 #include <type_traits>
 
 namespace caucora::server {
@@ -99,25 +103,32 @@ Connection::~Connection() {
     sqlite3_close(db_);
 }
 
-Statement& Connection::prepare(const std::string& sql) {
+Statement& Connection::prepare(std::string_view sql) {
     auto it = cache_.find(sql);
     if (it == cache_.end()) {
-        it = cache_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
+        it = cache_.emplace(std::string(sql), std::make_unique<Statement>(db_, sql)).first;
     } else {
         it->second->reset();
     }
-    return *it->second;
+    Statement* statement = it->second.get();
+    if (std::find(used_.begin(), used_.end(), statement) == used_.end()) used_.push_back(statement);
+    return *statement;
 }
 
 void Connection::finishStatements() {
-    for (auto& [sql, statement] : cache_) statement->reset();
+    for (Statement* statement : used_) statement->reset();
+    used_.clear();
 }
 
 void Connection::control(const char* sql) {
-    auto it = cache_.find(std::string_view(sql));
-    Statement& s = it == cache_.end() ? prepare(sql) : *it->second;
+    // Transaction control holds no snapshot after it ran, so it stays out of used_.
+    const std::string_view text(sql);
+    auto it = cache_.find(text);
+    if (it == cache_.end()) it = cache_.emplace(std::string(text), std::make_unique<Statement>(db_, text)).first;
+    Statement& s = *it->second;
     s.reset();
     s.run();
+    s.reset();
 }
 
 void Connection::execute(const char* sql) {
@@ -160,9 +171,23 @@ Database::Database(std::string path) : path_(std::move(path)) {
     // Replaces SQLite's own checkpoint after commits, which would run on the committing thread.
     sqlite3_wal_hook(writer_->handle(), &Database::onCommit, this);
     checkpointer_ = std::thread([this] { checkpointLoop(); });
+    wakerThread_ = std::thread([this] { wakerLoop(); });
+    writerThread_ = std::thread([this] { writerLoop(); });
 }
 
 Database::~Database() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        writerStopping_ = true;
+    }
+    queueFilled_.notify_one();
+    writerThread_.join();
+    {
+        std::lock_guard<std::mutex> lock(committedMutex_);
+        wakerStopping_ = true;
+    }
+    committedFilled_.notify_one();
+    wakerThread_.join();
     {
         std::lock_guard<std::mutex> lock(checkpointMutex_);
         stopping_ = true;
@@ -185,17 +210,57 @@ void Database::checkpointLoop() {
 }
 
 void Database::submit(std::function<void(Connection&)> task) {
-    Job job{std::move(task), nullptr, false};
+    Job job;
+    job.task = std::move(task);
+    bool wakeWriter = false;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.push_back(&job);
+        wakeWriter = writerWaiting_;
+        writerWaiting_ = false;
+    }
+    if (wakeWriter) queueFilled_.notify_one();
+    std::unique_lock<std::mutex> lock(job.mutex);
+    job.finished.wait(lock, [&] { return job.done; });
+    lock.unlock();
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+void Database::wakerLoop() {
+    pthread_setname_np(pthread_self(), "db-waker");
+    std::vector<Job*> batch;
+    std::unique_lock<std::mutex> lock(committedMutex_);
+    for (;;) {
+        committedFilled_.wait(lock, [this] { return wakerStopping_ || !committed_.empty(); });
+        // The writer has stopped before this one is told to, so nothing is left behind.
+        if (committed_.empty()) return;
+        batch.swap(committed_);
+        lock.unlock();
+        for (Job* job : batch) wake(*job);
+        batch.clear();
+        lock.lock();
+    }
+}
+
+void Database::wake(Job& job) {
+    // Notified under the job's lock: its owner may destroy it as soon as it sees done.
+    std::lock_guard<std::mutex> lock(job.mutex);
+    job.done = true;
+    job.finished.notify_one();
+}
+
+void Database::writerLoop() {
+    // Named so that profilers and debuggers tell it apart from the request threads.
+    pthread_setname_np(pthread_self(), "db-writer");
+    std::vector<Job*> group;
     std::unique_lock<std::mutex> lock(queueMutex_);
-    queue_.push_back(&job);
-    while (!job.done) {
-        if (committing_) {
-            queueChanged_.wait(lock);
-            continue;
+    for (;;) {
+        while (queue_.empty() && !writerStopping_) {
+            writerWaiting_ = true;
+            queueFilled_.wait(lock);
         }
-        // Nobody is committing: this thread commits everything queued so far, its own job too.
-        committing_ = true;
-        std::vector<Job*> group;
+        // Queued writes are committed even when stopping: their callers are waiting.
+        if (queue_.empty()) return;
         group.swap(queue_);
         lock.unlock();
         try {
@@ -210,13 +275,16 @@ void Database::submit(std::function<void(Connection&)> task) {
             } catch (...) {
             }
         }
+        bool wasEmpty = false;
+        {
+            std::lock_guard<std::mutex> committedLock(committedMutex_);
+            wasEmpty = committed_.empty();
+            committed_.insert(committed_.end(), group.begin(), group.end());
+        }
+        if (wasEmpty) committedFilled_.notify_one();
+        group.clear();
         lock.lock();
-        for (Job* j : group) j->done = true;
-        committing_ = false;
-        queueChanged_.notify_all();
     }
-    lock.unlock();
-    if (job.error) std::rethrow_exception(job.error);
 }
 
 void Database::commitGroup(std::vector<Job*>& group) {

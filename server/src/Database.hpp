@@ -75,8 +75,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // A cached statement for this SQL text, reset and with its bindings cleared.
-    Statement& prepare(const std::string& sql);
-    // Resets every cached statement, so that none keeps an old snapshot open.
+    Statement& prepare(std::string_view sql);
+    // Resets every statement used since the last call, so that none keeps an old snapshot
+    // open.
     void finishStatements();
     // Runs SQL text that takes no values (schema, pragmas).
     void execute(const char* sql);
@@ -94,6 +95,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> cache_;
+    std::vector<Statement*> used_;  // handed out since the last finishStatements()
     std::vector<std::function<void()>> afterCommit_;
 };
 
@@ -130,8 +132,8 @@ public:
     // Writes are committed in groups: while one group commits, the writes that arrive queue
     // up and the next group runs them in one transaction, each inside its own savepoint. So
     // every write is still all or nothing and in one order, and many concurrent writes
-    // share one commit. `work` runs on whichever thread commits the group and must not start
-    // another write.
+    // share one commit. `work` runs on the database's writer thread and must not start
+    // another write; the caller sleeps until its own write is committed.
     template <typename F>
     auto write(F&& work) {
         using Result = decltype(work(std::declval<Connection&>()));
@@ -152,11 +154,17 @@ private:
         std::unique_ptr<Connection> connection;
     };
 
+    // One queued write; it lives on the stack of the thread that waits for it. Each job has
+    // its own wake-up, so a commit wakes only the writers it committed.
     struct Job {
         std::function<void(Connection&)> task;
         std::exception_ptr error;
+        std::mutex mutex;
+        std::condition_variable finished;
         bool done = false;
     };
+
+    static void wake(Job& job);
 
     static void endRead(Connection& c);
     static void abandonRead(Connection& c);
@@ -164,6 +172,8 @@ private:
     void release(std::unique_ptr<Connection> connection);
     void submit(std::function<void(Connection&)> task);
     void commitGroup(std::vector<Job*>& group);
+    void writerLoop();
+    void wakerLoop();
     void checkpointLoop();
     static int onCommit(void* self, sqlite3* db, const char* name, int logPages);
 
@@ -171,11 +181,21 @@ private:
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
 
-    std::unique_ptr<Connection> writer_;  // used only by the thread that commits a group
+    std::unique_ptr<Connection> writer_;  // used only by the writer thread
     std::mutex queueMutex_;
-    std::condition_variable queueChanged_;
+    std::condition_variable queueFilled_;  // wakes the writer thread
     std::vector<Job*> queue_;
-    bool committing_ = false;
+    bool writerWaiting_ = false;
+    bool writerStopping_ = false;
+    std::thread writerThread_;
+
+    // Committed jobs are woken by a thread of their own: a wake-up is a system call of a
+    // few microseconds, and the writer would otherwise spend that per write, not per group.
+    std::mutex committedMutex_;
+    std::condition_variable committedFilled_;
+    std::vector<Job*> committed_;
+    bool wakerStopping_ = false;
+    std::thread wakerThread_;
 
     // Checkpoints run on their own thread and connection, so that copying the log back into
     // the database (and its fsync) never holds up a write.

@@ -20,17 +20,6 @@ int get32(const std::string& in, size_t at) {
     return static_cast<int>(static_cast<std::int32_t>(v));
 }
 
-std::string encodeProgress(const Game& g) {
-    std::string out(g.states.size() * kProgressBytes, '\0');
-    size_t at = 0;
-    for (const GameState& st : g.states) {
-        out[at++] = static_cast<char>(st.status);
-        out[at++] = static_cast<char>(static_cast<int>(st.result));
-        for (int value : {st.score[0], st.score[1], st.time[0], st.time[1]}) put32(out, at, value);
-    }
-    return out;
-}
-
 void decodeProgress(const std::string& in, Game& g) {
     if (in.size() != g.states.size() * kProgressBytes) throw DatabaseError("game " + std::to_string(g.id) + " is damaged");
     for (size_t i = 0; i < g.states.size(); ++i) {
@@ -43,7 +32,7 @@ void decodeProgress(const std::string& in, Game& g) {
     }
 }
 
-void bindGame(Statement& s, const Game& g) {
+void bindGame(Statement& s, const Game& g, std::string_view progress) {
     s.bind(1, static_cast<int>(g.mode));
     s.bind(2, g.completed ? 1 : 0);
     s.bind(3, g.players[0]).bind(4, g.players[1]);
@@ -53,10 +42,21 @@ void bindGame(Statement& s, const Game& g) {
     s.bind(13, g.total[0]).bind(14, g.total[1]).bind(15, g.time[0]).bind(16, g.time[1]);
     s.bind(17, static_cast<int>(g.winner)).bind(18, g.firstFinisher);
     s.bind(19, g.level()).bind(20, g.currentStateName()).bind(21, nowSeconds());
-    s.bindBlob(23, encodeProgress(g));
+    s.bindBlob(23, progress);
 }
 
 }  // namespace
+
+std::string encodeProgress(const Game& g) {
+    std::string out(g.states.size() * kProgressBytes, '\0');
+    size_t at = 0;
+    for (const GameState& st : g.states) {
+        out[at++] = static_cast<char>(st.status);
+        out[at++] = static_cast<char>(static_cast<int>(st.result));
+        for (int value : {st.score[0], st.score[1], st.time[0], st.time[1]}) put32(out, at, value);
+    }
+    return out;
+}
 
 void insertGame(Connection& c, Game& game) {
     Statement& s = c.prepare(
@@ -64,7 +64,7 @@ void insertGame(Connection& c, Game& game) {
         "max_time, max_question, played1, played2, total1, total2, time1, time2, winner, first_finisher, level, "
         "current_state_name, updated_at, progress) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?23)");
-    bindGame(s, game);
+    bindGame(s, game, encodeProgress(game));
     s.run();
     game.id = c.lastInsertId();
     for (size_t i = 0; i < game.states.size(); ++i) {
@@ -78,14 +78,16 @@ void insertGame(Connection& c, Game& game) {
     }
 }
 
-void saveGame(Connection& c, Game& game) {
+void saveGame(Connection& c, const Game& game) { saveGame(c, game, encodeProgress(game)); }
+
+void saveGame(Connection& c, const Game& game, std::string_view progress) {
     Statement& s = c.prepare(
         // The players never change; leaving them out spares their indexes on every save.
         "UPDATE games SET mode = ?1, completed = ?2, candidate1 = ?5, candidate2 = ?6, turn = ?7, "
         "total_to_win = ?8, max_time = ?9, max_question = ?10, played1 = ?11, played2 = ?12, "
         "total1 = ?13, total2 = ?14, time1 = ?15, time2 = ?16, winner = ?17, first_finisher = ?18, level = ?19, "
         "current_state_name = ?20, updated_at = ?21, progress = ?23 WHERE id = ?22");
-    bindGame(s, game);
+    bindGame(s, game, progress);
     s.bind(22, game.id);
     s.run();
 }

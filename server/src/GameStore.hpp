@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Database.hpp"
@@ -17,7 +18,11 @@ namespace caucora::server {
 void insertGame(Connection& c, Game& game);
 std::optional<Game> loadGame(Connection& c, std::int64_t id);
 // Writes the game's row; the states' setup never changes after insertGame.
-void saveGame(Connection& c, Game& game);
+void saveGame(Connection& c, const Game& game);
+// The same with the game's progress already encoded, so that a writer need not do it.
+void saveGame(Connection& c, const Game& game, std::string_view progress);
+// The per-state progress as stored in the game's row.
+std::string encodeProgress(const Game& game);
 
 // One row of a player's games list, already from that player's side.
 struct GameSummary {

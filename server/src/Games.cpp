@@ -47,23 +47,41 @@ std::optional<Game> Games::cached(std::int64_t gameId) {
 
 void Games::save(Connection& c, Game& game) {
     saveGame(c, game);
-    c.afterCommit([this, committed = std::make_shared<const Game>(game)] {
-        std::lock_guard<std::mutex> lock(cacheMutex_);
-        if (cache_.size() >= kCachedGames) cache_.clear();
-        cache_.insert_or_assign(committed->id, committed);
-    });
+    c.afterCommit([this, committed = std::make_shared<const Game>(game)] { remember(committed); });
+}
+
+void Games::remember(const Game& game) { remember(std::make_shared<const Game>(game)); }
+
+void Games::remember(std::shared_ptr<const Game> game) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    if (cache_.size() >= kCachedGames) cache_.clear();
+    const std::int64_t id = game->id;
+    cache_.insert_or_assign(id, std::move(game));
+}
+
+std::mutex& Games::lockOf(std::int64_t gameId) {
+    return gameLocks_[static_cast<std::uint64_t>(gameId) % gameLocks_.size()];
+}
+
+GameView Games::loadCommitted(std::int64_t userId, std::int64_t gameId) {
+    if (auto game = cached(gameId)) return seated(std::move(*game), userId);
+    return db_.read([&](Connection& c) { return loadGameOnly(c, userId, gameId); });
+}
+
+GameView Games::seated(Game game, std::int64_t userId) {
+    const int seat = game.seatOf(userId);
+    if (seat < 0) throw Refusal("You are not playing this game");
+    GameView view;
+    view.game = std::move(game);
+    view.seat = seat;
+    return view;
 }
 
 GameView Games::loadGameOnly(Connection& c, std::int64_t userId, std::int64_t gameId) {
     auto game = cached(gameId);
     if (!game) game = loadGame(c, gameId);
     if (!game) throw Refusal("No such game");
-    const int seat = game->seatOf(userId);
-    if (seat < 0) throw Refusal("You are not playing this game");
-    GameView view;
-    view.game = std::move(*game);
-    view.seat = seat;
-    return view;
+    return seated(std::move(*game), userId);
 }
 
 GameView Games::load(Connection& c, std::int64_t userId, std::int64_t gameId) {
@@ -153,6 +171,10 @@ GameView Games::open(std::int64_t userId, std::int64_t gameId) {
 }
 
 void Games::letBotsPlay(Connection& c, Game& game) {
+    if (botsPlay(game)) finish(c, game);
+}
+
+bool Games::botsPlay(Game& game) {
     const bool wasCompleted = game.completed;
     for (int seat = 0; seat < 2 && !game.completed; ++seat) {
         const auto bot = botAccuracy_.find(game.players[static_cast<size_t>(seat)]);
@@ -164,7 +186,7 @@ void Games::letBotsPlay(Connection& c, Game& game) {
             bots_.playSuperTuesdayRun(game, seat, bot->second, nullptr);
         }
     }
-    if (game.completed && !wasCompleted) finish(c, game);
+    return game.completed && !wasCompleted;
 }
 
 void Games::finish(Connection& c, const Game& game) {
@@ -175,49 +197,62 @@ void Games::finish(Connection& c, const Game& game) {
 }
 
 GameView Games::report(std::int64_t userId, const TurnReport& r) {
-    return db_.write([&](Connection& c) {
-        GameView view = loadGameOnly(c, userId, r.gameId);
-        Game& game = view.game;
-        if (r.mode && *r.mode != game.mode) throw Refusal("This report does not match the game mode");
-        const int seat = view.seat;
-        if (game.mode == GameMode::FullPrimary) {
-            const int index = game.currentIndex();
-            if (!r.stateId.empty() && index >= 0 && game.setupOf(static_cast<size_t>(index)).stateId != r.stateId) {
-                throw Refusal("This answer was for another state");
-            }
-            const int turnBefore = game.turn;
-            const auto outcome = answerQuestion(game, seat, r.right);
-            if (r.category >= 1 && r.category <= kCategoryCount) countAnswer(c, userId, r.category, 1, r.right ? 1 : 0);
-            if (outcome.gameOver) {
-                finish(c, game);
-            } else if (game.turn != turnBefore) {
-                addToBadge(c, game.players[static_cast<size_t>(game.turn)]);
-                letBotsPlay(c, game);
-            }
-        } else {
-            int asked = 0;
-            int right = 0;
-            for (const auto& entry : r.byCategory) {
-                asked += entry[1];
-                right += entry[2];
-            }
-            if (!r.byCategory.empty() && (right != r.score || asked > game.maxQuestions)) {
-                throw Refusal("The answers by category do not match the report");
-            }
-            playRun(game, seat, r.score, r.secondsUsed);
-            for (const auto& entry : r.byCategory) countAnswer(c, userId, entry[0], entry[1], entry[2]);
-            if (game.completed) {
-                finish(c, game);
-            } else {
-                addToBadge(c, game.players[static_cast<size_t>(1 - seat)]);
-            }
+    // The report is judged here, on the request thread; the writer only stores the result.
+    // Holding the game's lock until the write is committed keeps the judged copy current.
+    std::lock_guard<std::mutex> gameLock(lockOf(r.gameId));
+    GameView view = loadCommitted(userId, r.gameId);
+    Game& game = view.game;
+    if (r.mode && *r.mode != game.mode) throw Refusal("This report does not match the game mode");
+    const int seat = view.seat;
+    std::int64_t badgeFor = 0;  // the player whose turn it now is, when a badge is due
+    bool finished = false;
+    if (game.mode == GameMode::FullPrimary) {
+        const int index = game.currentIndex();
+        if (!r.stateId.empty() && index >= 0 && game.setupOf(static_cast<size_t>(index)).stateId != r.stateId) {
+            throw Refusal("This answer was for another state");
         }
-        save(c, game);
-        return view;
+        const int turnBefore = game.turn;
+        const auto outcome = answerQuestion(game, seat, r.right);
+        if (outcome.gameOver) {
+            finished = true;
+        } else if (game.turn != turnBefore) {
+            badgeFor = game.players[static_cast<size_t>(game.turn)];
+            finished = botsPlay(game);
+        }
+    } else {
+        int asked = 0;
+        int right = 0;
+        for (const auto& entry : r.byCategory) {
+            asked += entry[1];
+            right += entry[2];
+        }
+        if (!r.byCategory.empty() && (right != r.score || asked > game.maxQuestions)) {
+            throw Refusal("The answers by category do not match the report");
+        }
+        playRun(game, seat, r.score, r.secondsUsed);
+        if (game.completed) {
+            finished = true;
+        } else {
+            badgeFor = game.players[static_cast<size_t>(1 - seat)];
+        }
+    }
+    const std::string progress = encodeProgress(game);
+    db_.write([&](Connection& c) {
+        if (game.mode == GameMode::FullPrimary) {
+            if (r.category >= 1 && r.category <= kCategoryCount) countAnswer(c, userId, r.category, 1, r.right ? 1 : 0);
+        } else {
+            for (const auto& entry : r.byCategory) countAnswer(c, userId, entry[0], entry[1], entry[2]);
+        }
+        if (badgeFor != 0) addToBadge(c, badgeFor);
+        if (finished) finish(c, game);
+        saveGame(c, game, progress);
     });
+    remember(game);
+    return view;
 }
 
 void Games::concede(std::int64_t userId, std::int64_t gameId) {
+    std::lock_guard<std::mutex> gameLock(lockOf(gameId));
     db_.write([&](Connection& c) {
         GameView view = loadGameOnly(c, userId, gameId);
         caucora::server::concede(view.game, view.seat);

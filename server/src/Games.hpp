@@ -1,8 +1,9 @@
 #pragma once
 // Games as the players see them: creating one (a friend, a player waiting for an opponent, or
 // a bot), opening it, reporting a question or a Super Tuesday run, conceding, a rematch, the
-// games list and the statistics. Every change runs in one write transaction, and the bots
-// play their turn inside the same transaction, so a reply always shows the game after them.
+// games list and the statistics. Every change is stored in one write transaction together
+// with the bots' answers to it, so a reply always shows the game after them. A report is
+// judged before its write, under the game's lock, so that the writer only stores it.
 //
 // Random opponents: whoever asks for one is matched with another player who asked for the same
 // mode within the match window and has not been matched since; when there is none, the game
@@ -72,14 +73,25 @@ private:
     std::optional<User> waitingPlayer(Connection& c, const User& me, GameMode mode);
     int candidateFor(const User& opponent, int avoid);
     void letBotsPlay(Connection& c, Game& game);
+    // The bots' moves alone; true when they ended the game (finish() is then due).
+    bool botsPlay(Game& game);
     void finish(Connection& c, const Game& game);
     void addToBadge(Connection& c, std::int64_t userId);
     // The game for one of its players, with both players' records / without them.
     GameView load(Connection& c, std::int64_t userId, std::int64_t gameId);
     GameView loadGameOnly(Connection& c, std::int64_t userId, std::int64_t gameId);
+    // The game as last committed, outside any write; only under the game's lock.
+    GameView loadCommitted(std::int64_t userId, std::int64_t gameId);
+    static GameView seated(Game game, std::int64_t userId);
     // Writes the game and, once that is committed, keeps it in the cache.
     void save(Connection& c, Game& game);
+    // Keeps a committed game in the cache.
+    void remember(const Game& game);
+    void remember(std::shared_ptr<const Game> game);
     std::optional<Game> cached(std::int64_t gameId);
+    // Every change of an existing game holds its lock from reading the game until the change
+    // is committed, so that changes judged outside the writer never overwrite each other.
+    std::mutex& lockOf(std::int64_t gameId);
 
     Database& db_;
     const Content& content_;
@@ -92,6 +104,8 @@ private:
     // Committed games, so that a report does not read every state row back each time.
     std::mutex cacheMutex_;
     std::unordered_map<std::int64_t, std::shared_ptr<const Game>> cache_;
+
+    std::array<std::mutex, 1024> gameLocks_;  // by game id; two games may share one
 };
 
 }  // namespace caucora::server

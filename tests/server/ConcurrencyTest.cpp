@@ -1,4 +1,4 @@
-// Many clients at once: separate games stay consistent, and racing reports on one game are
+// Many clients at once: separate games stay consistent, and racing changes of one game are
 // judged one at a time.
 
 #include <atomic>
@@ -73,6 +73,42 @@ TEST_F(Concurrency, RacingReportsOfOneTurnCountOnce) {
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(accepted.load(), 1);
+}
+
+// Reports are judged outside the database's writer; a concession racing them must neither be
+// overwritten by a report judged before it nor let a report through after it.
+TEST_F(Concurrency, AConcessionRacingReportsIsNeverUndone) {
+    config.shortCalendar = false;  // enough right answers to go on reporting while Bob concedes
+    startServer();
+    const std::string ann = registerFacebook("fb-c1", "Ann");
+    const std::string bob = registerFacebook("fb-c2", "Bob");
+    const std::string game = createGame(ann, "1", "fb-c2").text("game_id");
+    std::atomic<int> reported{0};
+    std::atomic<int> acceptedAfterConcession{0};
+    std::atomic<bool> conceded{false};
+    std::thread reporter([&] {
+        httplib::Client client("127.0.0.1", server->port());
+        for (int i = 0; i < 60; ++i) {
+            const bool concededBefore = conceded.load();
+            auto r = client.Post("/game/turnChange_After_WrongAnswer",
+                                 body({{"user_id", ann}, {"game_id", game}, {"rightOrwrong", "1"}, {"game_mode", "1"}}),
+                                 "application/json");
+            rapidjson::Document d;
+            if (r) d.Parse(r->body.c_str());
+            if (!d.IsObject() || d["successCode"].GetInt() != 1) break;
+            if (concededBefore) ++acceptedAfterConcession;
+            ++reported;
+        }
+    });
+    while (reported.load() < 5) std::this_thread::yield();
+    const Answer concession = post("/game/deleteGame", {{"game_id", game}, {"user_id", bob}, {"game_mode", "1"}});
+    conceded = true;
+    reporter.join();
+    ASSERT_TRUE(concession.ok()) << concession.body;
+    EXPECT_EQ(acceptedAfterConcession.load(), 0);
+    const Answer result = post("/game/get_my_result", {{"game_id", game}, {"user_id", ann}});
+    EXPECT_EQ(result.text("game_status"), "1");
+    EXPECT_EQ(result.text("game_result"), "1");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class ServerDelegate {
 public:
     // The reply parsed and its "successCode" is non-zero, or the kind is 0; also a finished
     // picture download (empty json, the picture name, tag 768).
-    virtual void serverResponseComplete(std::string json, std::string successText, int tag) = 0;
+    virtual void serverResponseComplete(const std::string& json, std::string successText, int tag) = 0;
     // The exchange failed or the reply was not JSON.
     virtual void serverListenerResponseFaliure() = 0;
     // The reply parsed and its "successCode" is 0.

@@ -35,6 +35,7 @@
 #include "engine/Node.hpp"
 #include "engine/RefPtr.hpp"
 #include "engine/Value.hpp"
+#include "net/ReplyMemory.hpp"
 #include "net/ServerDelegate.hpp"
 #include "net/ServerRequest.hpp"
 
@@ -126,6 +127,8 @@ private:
     std::map<const engine::HttpRequest*, std::pair<engine::RefPtr<engine::HttpRequest>, int>> retriesInFlight_;
     // The reply's log line, kept to be reused: replies run to tens of kilobytes.
     std::string logLine_;
+    // The delivered text and the pool of the reply's document, kept to be reused likewise.
+    ReplyMemory replyMemory_;
     // Failures in a row of each portrait URL being asked again.
     std::map<std::string, int> portraitFailures_;
 };

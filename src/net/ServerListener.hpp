@@ -21,6 +21,8 @@
 //  - in every case but a missing response, the waiting pop-up of a non-silent kind goes.
 // A reply is parsed once, here (iteratively: no nesting exhausts the stack); the delegate's
 // json::parseObject of the delivered text takes that document over (ReplyHandOver.hpp). The
+// text handed on and the document's pool are memory kept from one reply to the next
+// (ReplyMemory.hpp), so a delivery allocates nothing once replies stop growing. The
 // reply is logged with every "password" and "access_token" value masked, as are the bodies
 // sent and re-sent.
 //

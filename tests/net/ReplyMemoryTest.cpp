@@ -14,7 +14,12 @@ namespace {
 
 std::string listOf(int games) {
     std::string text = R"({"all_Games":[)";
-    for (int i = 0; i < games; ++i) text += (i ? "," : "") + std::string(R"({"game_id":")") + std::to_string(i) + "\"}";
+    for (int i = 0; i < games; ++i) {
+        if (i) text += ',';
+        text += R"({"game_id":")";
+        text += std::to_string(i);
+        text += "\"}";
+    }
     return text + "]}";
 }
 

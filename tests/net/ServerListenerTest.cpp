@@ -360,7 +360,12 @@ void deliver(const std::string& body) {
 
 std::string gamesReply(int games) {
     std::string list;
-    for (int i = 0; i < games; ++i) list += (i ? "," : "") + std::string(R"({"game_id":")") + std::to_string(i) + "\"}";
+    for (int i = 0; i < games; ++i) {
+        if (i) list += ',';
+        list += R"({"game_id":")";
+        list += std::to_string(i);
+        list += "\"}";
+    }
     return R"({"successCode":1,"successText":"ok","all_Games":[)" + list + "]}";
 }
 

@@ -76,7 +76,7 @@ std::size_t countGames(const std::string& text) {
 
 class ParsingDelegate : public caucora::ServerDelegate {
 public:
-    void serverResponseComplete(std::string json, std::string, int) override { games += countGames(json); }
+    void serverResponseComplete(const std::string& json, std::string, int) override { games += countGames(json); }
     void serverListenerResponseFaliure() override {}
     void serverResponseError(int, std::string) override {}
     std::size_t games = 0;

@@ -160,7 +160,7 @@ void PasswordLayer::editingEnded(engine::EditBox* box) {
                                                                                         : kRequestLogin);
 }
 
-void PasswordLayer::serverResponseComplete(std::string json, std::string, int tag) {
+void PasswordLayer::serverResponseComplete(const std::string& json, std::string, int tag) {
     switch (tag) {
         case kRequestLogin:
             loginSucceeded(json);

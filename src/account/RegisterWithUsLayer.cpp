@@ -97,7 +97,7 @@ void RegisterWithUsLayer::editingEnded(engine::EditBox* box) {
     listener->requestForRegister(values, kRequestCheckEmailExist);
 }
 
-void RegisterWithUsLayer::serverResponseComplete(std::string json, std::string, int tag) {
+void RegisterWithUsLayer::serverResponseComplete(const std::string& json, std::string, int tag) {
     if (tag != kRequestCheckEmailExist || !emailBox_) return;
     rapidjson::Document reply;
     if (!json::parseObject(json, reply)) {

@@ -37,7 +37,7 @@ public:
     void textChanged(engine::EditBox* box, const std::string& text) override;
     void editingEnded(engine::EditBox* box) override;
 
-    void serverResponseComplete(std::string json, std::string successText, int tag) override;
+    void serverResponseComplete(const std::string& json, std::string successText, int tag) override;
     void serverListenerResponseFaliure() override;
     void serverResponseError(int tag, std::string successText) override;
 

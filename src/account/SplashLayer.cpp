@@ -294,7 +294,7 @@ void SplashLayer::createGameScene() {
 
 // ---- replies ----
 
-void SplashLayer::serverResponseComplete(std::string json, std::string successText, int tag) {
+void SplashLayer::serverResponseComplete(const std::string& json, std::string successText, int tag) {
     if (leaving_) return;
     switch (tag) {
         case kRequestCheckAppDetail:

@@ -59,7 +59,7 @@ public:
     void createGameAction();
     void createGameScene();
 
-    void serverResponseComplete(std::string json, std::string successText, int tag) override;
+    void serverResponseComplete(const std::string& json, std::string successText, int tag) override;
     void serverListenerResponseFaliure() override;
     void serverResponseError(int tag, std::string successText) override;
 

@@ -365,7 +365,7 @@ void UpdateDetailLayer::tableCellTouched(engine::TableView* table, engine::Table
 
 // ---- replies ----
 
-void UpdateDetailLayer::serverResponseComplete(std::string json, std::string, int tag) {
+void UpdateDetailLayer::serverResponseComplete(const std::string& json, std::string, int tag) {
     if (tag != kRequestUpdateProfile) return;
     Utility::setPasswordSaved(true);
     if (!storeUserRecordFromReply(json)) {

@@ -72,7 +72,7 @@ public:
     engine::TableViewCell* tableCellAtIndex(engine::TableView* table, int idx) override;
     void tableCellTouched(engine::TableView* table, engine::TableViewCell* cell) override;
 
-    void serverResponseComplete(std::string json, std::string successText, int tag) override;
+    void serverResponseComplete(const std::string& json, std::string successText, int tag) override;
     void serverListenerResponseFaliure() override;
     void serverResponseError(int tag, std::string successText) override;
 

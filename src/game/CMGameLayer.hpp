@@ -106,7 +106,7 @@ public:
     // ---- the end of a question or game ----
     void checkWhoWin();
     void showResult();
-    void serverResponseComplete(std::string json, std::string successText, int tag) override;
+    void serverResponseComplete(const std::string& json, std::string successText, int tag) override;
     void serverListenerResponseFaliure() override;
     void serverResponseError(int tag, std::string successText) override;
 

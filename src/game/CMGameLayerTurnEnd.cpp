@@ -161,7 +161,7 @@ void CMGameLayer::sendReport(const engine::ValueMap& report) {
 
 // ---- replies ----
 
-void CMGameLayer::serverResponseComplete(std::string json, std::string successText, int tag) {
+void CMGameLayer::serverResponseComplete(const std::string& json, std::string successText, int tag) {
     (void)successText;
     if (tag == kRequestPlayYourGame) {
         Utility::setMapData(json);

@@ -228,11 +228,11 @@ void GameWonLayer::addScoreToScoreBack(float column, float row, int value, engin
     parent->addChild(cell);
 }
 
-void GameWonLayer::serverResponseComplete(std::string json, std::string /*successText*/, int tag) {
+void GameWonLayer::serverResponseComplete(const std::string& json, std::string /*successText*/, int tag) {
     if (tag != kRequestGetMyResult) return;
     if (!contentPanel_) {
         // The panel the result is drawn into exists once the screen is entered.
-        heldResult_ = std::move(json);
+        heldResult_ = json;
         return;
     }
     drawResult(json);

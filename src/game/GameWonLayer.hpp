@@ -51,7 +51,7 @@ public:
     engine::Sprite* createSprite(const std::string& imageName, int tag, engine::Vec2 position);
     void countBegan(float dt);
 
-    void serverResponseComplete(std::string json, std::string successText, int tag) override;
+    void serverResponseComplete(const std::string& json, std::string successText, int tag) override;
     void serverListenerResponseFaliure() override;
     void serverResponseError(int tag, std::string successText) override;
 

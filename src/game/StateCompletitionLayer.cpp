@@ -193,7 +193,7 @@ void StateCompletitionLayer::goToTaskToDo(engine::Ref* sender) {
     listener->requestForGame(values, "", kRequestPlayYourGame);
 }
 
-void StateCompletitionLayer::serverResponseComplete(std::string json, std::string /*successText*/, int tag) {
+void StateCompletitionLayer::serverResponseComplete(const std::string& json, std::string /*successText*/, int tag) {
     if (tag != kRequestPlayYourGame) return;
     Utility::setMapData(json);
     engine::Director::getInstance()->replaceScene(MapScene::create());

@@ -44,7 +44,7 @@ public:
                                engine::Vec2 position);
     void goToTaskToDo(engine::Ref* sender);
 
-    void serverResponseComplete(std::string json, std::string successText, int tag) override;
+    void serverResponseComplete(const std::string& json, std::string successText, int tag) override;
     void serverListenerResponseFaliure() override;
     void serverResponseError(int tag, std::string successText) override;
 

@@ -310,7 +310,7 @@ void CMChallengeLayer::loginDetailViaFacebook(const HostParams& profile) {
 
 // ---- replies ----
 
-void CMChallengeLayer::serverResponseComplete(std::string json, std::string, int tag) {
+void CMChallengeLayer::serverResponseComplete(const std::string& json, std::string, int tag) {
     // A finished picture carries no JSON.
     if (tag == kImageDownloadedTag) {
         if (tableView_) tableView_->reloadData();

@@ -70,7 +70,7 @@ public:
     engine::LayerColor* getBackground() const { return background_; }
 
     // ---- ServerDelegate ----
-    void serverResponseComplete(std::string json, std::string successText, int tag) override;
+    void serverResponseComplete(const std::string& json, std::string successText, int tag) override;
     void serverListenerResponseFaliure() override;
     void serverResponseError(int tag, std::string successText) override;
 

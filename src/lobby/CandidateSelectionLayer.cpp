@@ -203,7 +203,7 @@ void CandidateSelectionLayer::menuCallBack(engine::Ref* sender) {
     }
 }
 
-void CandidateSelectionLayer::serverResponseComplete(std::string json, std::string, int tag) {
+void CandidateSelectionLayer::serverResponseComplete(const std::string& json, std::string, int tag) {
     if (tag != kRequestRegister) return;
     if (tableView_) tableView_->reloadData();
     completeRegistration(json);

@@ -268,7 +268,7 @@ void GameWithFriendLayer::menuCallBack(engine::Ref* sender) {
     }
 }
 
-void GameWithFriendLayer::serverResponseComplete(std::string json, std::string, int tag) {
+void GameWithFriendLayer::serverResponseComplete(const std::string& json, std::string, int tag) {
     if (tag == kRequestFacebookFriendsOfUser) {
         readFriends(json);
     } else if (tag == kRequestCreateGame) {

@@ -63,7 +63,7 @@ public:
     engine::Sprite* getSelectionMarker() const { return marker_.get(); }
 
     // ---- ServerDelegate ----
-    void serverResponseComplete(std::string json, std::string successText, int tag) override;
+    void serverResponseComplete(const std::string& json, std::string successText, int tag) override;
     void serverListenerResponseFaliure() override {}
     void serverResponseError(int, std::string) override {}
 

@@ -260,7 +260,7 @@ void HomeMenuLayer::tempfunction() {
 
 // ---- replies ----
 
-void HomeMenuLayer::serverResponseComplete(std::string json, std::string, int tag) {
+void HomeMenuLayer::serverResponseComplete(const std::string& json, std::string, int tag) {
     switch (tag) {
         case kRequestGetMyGames:
             saveAllGames(json);

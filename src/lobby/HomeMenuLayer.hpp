@@ -103,7 +103,7 @@ public:
     void tempfunction();
 
     // ---- ServerDelegate ----
-    void serverResponseComplete(std::string json, std::string successText, int tag) override;
+    void serverResponseComplete(const std::string& json, std::string successText, int tag) override;
     void serverListenerResponseFaliure() override;
     void serverResponseError(int tag, std::string successText) override;
 

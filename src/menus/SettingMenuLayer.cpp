@@ -512,7 +512,7 @@ void SettingMenuLayer::loginDetailViaFacebook(const HostParams& profile) {
 
 // ---- replies ----
 
-void SettingMenuLayer::serverResponseComplete(std::string, std::string, int tag) {
+void SettingMenuLayer::serverResponseComplete(const std::string&, std::string, int tag) {
     switch (tag) {
         case kImageDownloadedTag:
             if (table_) table_->reloadData();

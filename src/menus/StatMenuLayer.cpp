@@ -62,7 +62,7 @@ void StatMenuLayer::onExit() {
 
 // ---- the reply ----
 
-void StatMenuLayer::serverResponseComplete(std::string json, std::string, int tag) {
+void StatMenuLayer::serverResponseComplete(const std::string& json, std::string, int tag) {
     if (tag != kRequestGameStatsByCandidateAndCategory) return;
     entries_.clear();
     saveAllData(json);

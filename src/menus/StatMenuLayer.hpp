@@ -61,7 +61,7 @@ public:
     engine::Size tableCellSizeForIndex(engine::TableView* table, int idx) override;
     engine::TableViewCell* tableCellAtIndex(engine::TableView* table, int idx) override;
 
-    void serverResponseComplete(std::string json, std::string successText, int tag) override;
+    void serverResponseComplete(const std::string& json, std::string successText, int tag) override;
     void serverListenerResponseFaliure() override;
     void serverResponseError(int tag, std::string successText) override;
 

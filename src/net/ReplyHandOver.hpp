@@ -3,7 +3,9 @@
 // document it parsed on offer; `json::parseObject` called with the same text (compared byte
 // for byte) takes that document over instead of parsing the text a second time. Only the
 // first such call gets it, and only during the delivery; every other call parses as usual,
-// so callers see no difference but the time saved.
+// so callers see no difference but the time saved, and one rule: a document taken over may be
+// built in the listener's kept memory (ReplyMemory.hpp), so it is read during the delivery and
+// not kept beyond it (keep the values read from it instead).
 //
 //   {
 //       ReplyHandOver offer(bytes, std::move(document));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <string.h>
 
 namespace caucora {
 namespace {
@@ -33,11 +32,43 @@ bool isSecretName(std::string_view token) {
     return std::find(kSecretNames.begin(), kSecretNames.end(), token) != kSecretNames.end();
 }
 
+constexpr std::size_t kBlock = 64;
+
+// Whether a quote followed by the first letter of a secret name starts in the block of
+// kBlock bytes at `block` (which may read one byte past it). Branch-free, so it vectorises.
+bool mayOpenName(const unsigned char* block) {
+    unsigned char found = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+        const unsigned char next = block[k + 1];
+        // The first letters of kSecretNames: "password", "access_token", "device_token".
+        found |= static_cast<unsigned char>((block[k] == '"') & ((next == 'p') | (next == 'a') | (next == 'd')));
+    }
+    return found != 0;
+}
+
 }  // namespace
 
 bool mayHoldSecret(std::string_view text) {
-    for (std::string_view quoted : kQuotedSecretNames) {
-        if (text.size() >= quoted.size() && ::memmem(text.data(), text.size(), quoted.data(), quoted.size())) return true;
+    // Replies run to tens of kilobytes and almost never hold a secret: one pass over the text
+    // for a quote opening one of the names, in blocks the compiler can vectorise; only a block
+    // with such a quote is looked at closely.
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    const auto namedAt = [&](std::size_t at) {
+        for (std::string_view quoted : kQuotedSecretNames) {
+            if (size - at >= quoted.size() && std::memcmp(data + at, quoted.data(), quoted.size()) == 0) return true;
+        }
+        return false;
+    };
+    std::size_t start = 0;
+    for (; start + kBlock < size; start += kBlock) {
+        if (!mayOpenName(reinterpret_cast<const unsigned char*>(data + start))) continue;
+        for (std::size_t k = start; k < start + kBlock; ++k) {
+            if (data[k] == '"' && namedAt(k)) return true;
+        }
+    }
+    for (std::size_t k = start; k < size; ++k) {
+        if (data[k] == '"' && namedAt(k)) return true;
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #include "lobby/CMCandidates.hpp"
 #include "net/ReplyEnvelope.hpp"
 #include "net/ReplyHandOver.hpp"
+#include "net/ReplyMemory.hpp"
 #include "net/RequestBody.hpp"
 #include "net/SecretMask.hpp"
 #include "net/SharedNode.hpp"
@@ -127,6 +128,8 @@ void ServerListener::onHttpRetrieveRequestCompleted(engine::HttpClient* /*client
         if (serverDelegate_) serverDelegate_->serverListenerResponseFaliure();
         return;
     }
+    // A delegate may forget the listener while it is told; the reply's memory lives here.
+    const engine::RefPtr<ServerListener> keepAlive(this);
     routeReply(response);
     removeWatingScreen(engine::leadingInt(response->getRequest()->getTag()));
 }
@@ -152,8 +155,8 @@ void ServerListener::routeReply(engine::HttpResponse* response) {
         if (serverDelegate_) serverDelegate_->serverListenerResponseFaliure();
     }
 
-    // Replies run to tens of kilobytes: read where the response keeps them (to the end of the
-    // delivery) and logged as built text, not through printf.
+    // Replies run to tens of kilobytes: read where the response keeps them, logged as built
+    // text (not through printf), and parsed and handed on in memory kept between replies.
     const std::vector<char>& bytes = response->getBody();
     const std::string_view body(bytes.data(), bytes.size());
     logLine_ = "json : ";
@@ -167,7 +170,8 @@ void ServerListener::routeReply(engine::HttpResponse* response) {
     engine::logLine(logLine_);
     if (body.empty()) return;
 
-    rapidjson::Document document;
+    ReplyMemory::Lease memory(replyMemory_);
+    rapidjson::Document document(&memory.pool());
     const ReplyEnvelope envelope = readReplyEnvelope(body, document);
     if (!envelope.isJson) {
         engine::log("Parser Error");
@@ -176,15 +180,17 @@ void ServerListener::routeReply(engine::HttpResponse* response) {
     }
 
     const int kind = engine::leadingInt(tag);
+    std::string& text = memory.text();
+    text.assign(body);
     // The screen parses the reply through json::parseObject and gets this document.
-    const ReplyHandOver offer(body, std::move(document));
+    const ReplyHandOver offer(text, std::move(document));
     // The delegate is read again before each call: a call may have destroyed the last one.
     if (kind == kRequestGetQuestions) {
-        if (serverDelegate_) serverDelegate_->serverResponseComplete(std::string(body), "", kind);
+        if (serverDelegate_) serverDelegate_->serverResponseComplete(text, "", kind);
     } else if (kind == kRequestBadgeCountToZero || kind == kRequestUpdateUserPowers) {
         // Fire and forget.
     } else if (envelope.successCode != 0) {
-        if (serverDelegate_) serverDelegate_->serverResponseComplete(std::string(body), envelope.successText, kind);
+        if (serverDelegate_) serverDelegate_->serverResponseComplete(text, envelope.successText, kind);
     } else {
         if (serverDelegate_) serverDelegate_->serverResponseError(kind, envelope.successText);
     }

@@ -21,6 +21,8 @@
 //  - in every case but a missing response, the waiting pop-up of a non-silent kind goes.
 // A reply is parsed once, here (iteratively: no nesting exhausts the stack); the delegate's
 // json::parseObject of the delivered text takes that document over (ReplyHandOver.hpp). The
+// text handed on and the document's pool are memory kept from one reply to the next
+// (ReplyMemory.hpp), so a delivery allocates nothing once replies stop growing. The
 // reply is logged with every "password", "access_token" and "device_token" value masked, as
 // are the bodies sent and re-sent.
 //
@@ -35,6 +37,7 @@
 #include "engine/Node.hpp"
 #include "engine/RefPtr.hpp"
 #include "engine/Value.hpp"
+#include "net/ReplyMemory.hpp"
 #include "net/ServerDelegate.hpp"
 #include "net/ServerRequest.hpp"
 
@@ -126,6 +129,8 @@ private:
     std::map<const engine::HttpRequest*, std::pair<engine::RefPtr<engine::HttpRequest>, int>> retriesInFlight_;
     // The reply's log line, kept to be reused: replies run to tens of kilobytes.
     std::string logLine_;
+    // The delivered text and the pool of the reply's document, kept to be reused likewise.
+    ReplyMemory replyMemory_;
     // Failures in a row of each portrait URL being asked again.
     std::map<std::string, int> portraitFailures_;
 };

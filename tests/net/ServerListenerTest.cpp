@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "account/PopUpLayer.hpp"
 #include "app/CMSceneParent.hpp"
@@ -12,6 +14,7 @@
 #include "engine/HttpClient.hpp"
 #include "engine/HttpRequest.hpp"
 #include "engine/HttpResponse.hpp"
+#include "net/JsonRead.hpp"
 #include "net/RequestBody.hpp"
 #include "net/SecretMask.hpp"
 #include "net/ServerListener.hpp"
@@ -330,6 +333,90 @@ TEST(SecretMaskTest, MasksSecretMembersOnly) {
         {"no secrets here", "no secrets here"},
     };
     for (const auto& [text, masked] : cases) EXPECT_EQ(maskSecrets(text), masked) << text;
+}
+
+TEST(SecretMaskTest, FindsAQuotedSecretNameAnywhereInALongText) {
+    const std::string filler(200, 'x');
+    const std::pair<std::string, bool> cases[] = {
+        {filler + R"("password":"pw")", true},
+        {std::string(63, 'x') + R"("access_token")", true},  // straddles the scan's blocks
+        {std::string(64, 'x') + R"("password")", true},
+        {filler + R"("device_token":"d")" + filler, true},
+        {filler + R"("password)", false},                      // the name never closes
+        {filler + R"("pass" "access" "p" "a")" + filler, false},
+        {filler + R"(password access_token)" + filler, false},  // not quoted
+        {R"("access_token")", true},
+        {"", false},
+    };
+    for (const auto& [text, holds] : cases) EXPECT_EQ(mayHoldSecret(text), holds) << text;
+}
+
+// Delivers `body` as the reply to a request of kind 4, as the HTTP client would.
+void deliver(const std::string& body) {
+    engine::RefPtr<engine::HttpRequest> request = engine::HttpRequest::create();
+    request->setTag("4");
+    engine::RefPtr<engine::HttpResponse> response = engine::HttpResponse::create(request.get());
+    response->setStatusCode(200);
+    response->setSucceeded(true);
+    response->setBody(body);
+    ServerListener::getInstance()->onHttpRetrieveRequestCompleted(engine::HttpClient::getInstance(), response.get());
+}
+
+std::string gamesReply(int games) {
+    std::string list;
+    for (int i = 0; i < games; ++i) {
+        if (i) list += ',';
+        list += R"({"game_id":")";
+        list += std::to_string(i);
+        list += "\"}";
+    }
+    return R"({"successCode":1,"successText":"ok","all_Games":[)" + list + "]}";
+}
+
+// Parses each reply it gets; a reply of a few games also makes another reply arrive while it is
+// being told, and the last one can make the listener go away.
+class ReadingDelegate : public ServerDelegate {
+public:
+    void serverResponseComplete(const std::string& json, std::string, int) override {
+        rapidjson::Document document;
+        const rapidjson::Value* games = json::parseObject(json, document) ? json::findArray(document, "all_Games") : nullptr;
+        const int size = games ? static_cast<int>(games->Size()) : -1;
+        if (size == 3 && nestedGames > 0) deliver(gamesReply(std::exchange(nestedGames, 0)));
+        if (destroyListener) ServerListener::destroyInstance();
+        const bool intact = games && size > 0 && json::readString((*games)[size - 1], "game_id") == std::to_string(size - 1);
+        told.push_back(intact && json == gamesReply(size) ? size : -1);
+    }
+    void serverListenerResponseFaliure() override { told.push_back(-2); }
+    void serverResponseError(int, std::string) override { told.push_back(-3); }
+
+    std::vector<int> told;
+    int nestedGames = 0;
+    bool destroyListener = false;
+};
+
+TEST_F(ServerListenerTest, RepliesOfAnySizeInARowEachReachTheScreenWhole) {
+    ReadingDelegate delegate;
+    listener().setServerDelegate(&delegate);
+    for (const int games : {1, 900, 2, 900, 5000, 4}) deliver(gamesReply(games));
+    EXPECT_EQ(delegate.told, (std::vector<int>{1, 900, 2, 900, 5000, 4}));
+}
+
+TEST_F(ServerListenerTest, AReplyArrivingWhileAnotherIsToldLeavesTheFirstWhole) {
+    ReadingDelegate delegate;
+    listener().setServerDelegate(&delegate);
+    deliver(gamesReply(600));  // the kept memory has grown
+    delegate.nestedGames = 800;
+    deliver(gamesReply(3));
+    EXPECT_EQ(delegate.told, (std::vector<int>{600, 800, 3}));
+}
+
+TEST_F(ServerListenerTest, ADelegateMayDestroyTheListenerWhileItIsTold) {
+    ReadingDelegate delegate;
+    listener().setServerDelegate(&delegate);
+    delegate.destroyListener = true;
+    deliver(gamesReply(50));
+    EXPECT_EQ(delegate.told, std::vector<int>{50});
+    EXPECT_EQ(ServerListener::getInstanceIfExists(), nullptr);
 }
 
 TEST_F(ServerListenerTest, TheStatusLineHoldsATagOfAnyLength) {

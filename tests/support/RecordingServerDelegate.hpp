@@ -33,8 +33,8 @@ public:
 
     void listen() { caucora::ServerListener::getInstance()->setServerDelegate(this); }
 
-    void serverResponseComplete(std::string json, std::string successText, int tag) override {
-        completes.push_back({std::move(json), std::move(successText), tag});
+    void serverResponseComplete(const std::string& json, std::string successText, int tag) override {
+        completes.push_back({json, std::move(successText), tag});
     }
     void serverListenerResponseFaliure() override { ++failures; }
     void serverResponseError(int tag, std::string successText) override {

@@ -68,6 +68,10 @@ GameView Games::loadCommitted(std::int64_t userId, std::int64_t gameId) {
     return db_.read([&](Connection& c) { return loadGameOnly(c, userId, gameId); });
 }
 
+void Games::requirePerson(std::int64_t userId) const {
+    if (botAccuracy_.count(userId)) throw Refusal("No such user");
+}
+
 GameView Games::seated(Game game, std::int64_t userId) {
     const int seat = game.seatOf(userId);
     if (seat < 0) throw Refusal("You are not playing this game");
@@ -167,6 +171,7 @@ GameView Games::start(Connection& c, const User& me, const User& opponent, int m
 }
 
 GameView Games::open(std::int64_t userId, std::int64_t gameId) {
+    requirePerson(userId);
     return db_.read([&](Connection& c) { return load(c, userId, gameId); });
 }
 
@@ -197,6 +202,7 @@ void Games::finish(Connection& c, const Game& game) {
 }
 
 GameView Games::report(std::int64_t userId, const TurnReport& r) {
+    requirePerson(userId);
     // The report is judged here, on the request thread; the writer only stores the result.
     // Holding the game's lock until the write is committed keeps the judged copy current.
     std::lock_guard<std::mutex> gameLock(lockOf(r.gameId));
@@ -252,6 +258,7 @@ GameView Games::report(std::int64_t userId, const TurnReport& r) {
 }
 
 void Games::concede(std::int64_t userId, std::int64_t gameId) {
+    requirePerson(userId);
     std::lock_guard<std::mutex> gameLock(lockOf(gameId));
     db_.write([&](Connection& c) {
         GameView view = loadGameOnly(c, userId, gameId);
@@ -262,6 +269,7 @@ void Games::concede(std::int64_t userId, std::int64_t gameId) {
 }
 
 GameView Games::rematch(std::int64_t userId, std::int64_t gameId) {
+    requirePerson(userId);
     return db_.write([&](Connection& c) {
         GameView old = load(c, userId, gameId);
         if (!old.game.completed) throw Refusal("This game is still being played");
@@ -279,6 +287,7 @@ GameView Games::rematch(std::int64_t userId, std::int64_t gameId) {
 }
 
 std::vector<GameSummary> Games::list(std::int64_t userId) {
+    requirePerson(userId);
     return db_.read([&](Connection& c) { return listGames(c, userId, kListLimit); });
 }
 

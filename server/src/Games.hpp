@@ -83,6 +83,8 @@ private:
     // The game as last committed, outside any write; only under the game's lock.
     GameView loadCommitted(std::int64_t userId, std::int64_t gameId);
     static GameView seated(Game game, std::int64_t userId);
+    // Refuses a bot's id: bots are nobody's account, so no request acts in their name.
+    void requirePerson(std::int64_t userId) const;
     // Writes the game and, once that is committed, keeps it in the cache.
     void save(Connection& c, Game& game);
     // Keeps a committed game in the cache.

@@ -1,6 +1,8 @@
 // Game requests over HTTP: whole games against bots and between people, the games list,
 // results, concede, rematch, statistics and matching.
 
+#include <sqlite3.h>
+
 #include "ServerFixture.hpp"
 
 namespace server_tests {
@@ -199,6 +201,32 @@ TEST_F(Games, RematchStartsANewGameWithTheSamePlayersOnceTheOldOneIsOver) {
     EXPECT_EQ(second.text("opponent_username"), first.text("opponent_username"));
     EXPECT_EQ(second.text("user_candidate_id"), "1");
     EXPECT_EQ(second.text("game_turn_status"), "1");
+}
+
+TEST_F(Games, ABotsUserIdActsOnNoGame) {
+    // Bots are nobody's account: a request that names one may not play, concede or rematch for
+    // it, which would change the person's game.
+    const std::string me = registerEmail("botname@example.com");
+    const std::string id = createGame(me, "1").text("game_id");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(server->databaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT player2 FROM games WHERE id = ?1", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_text(st, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const std::string bot = std::to_string(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    const Members asBot = {{"game_id", id}, {"user_id", bot}, {"game_mode", "1"}, {"appid", "2"}};
+    for (const char* path : {"/game/deleteGame", "/game/replayGame", "/game/playYourGame", "/game/get_my_result",
+                             "/game/getMyGames"}) {
+        EXPECT_FALSE(post(path, asBot).ok()) << path;
+    }
+    const Answer game = open(me, id);
+    ASSERT_TRUE(game.ok());
+    EXPECT_EQ(game.text("game_status"), "0");
+    EXPECT_EQ(post("/game/getMyGames", {{"user_id", me}})["all_Games"].Size(), 1u);
 }
 
 TEST_F(Games, ARandomOpponentIsAWaitingPlayerElseABot) {

@@ -290,7 +290,7 @@ void Accounts::changeItem(std::int64_t userId, Item item, std::int64_t count, bo
     db_.write([&](Connection& c) {
         User u = requireUser(c, userId);
         std::int64_t& value = u.items[static_cast<size_t>(item)];
-        value = add ? value + count : std::max<std::int64_t>(0, value - count);
+        value = add ? std::min(kMaxItemCount, value + count) : std::max<std::int64_t>(0, value - count);
         updateUser(c, u);
     });
 }

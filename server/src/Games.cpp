@@ -198,7 +198,11 @@ void Games::finish(Connection& c, const Game& game) {
     if (game.winner != Outcome::Seat0 && game.winner != Outcome::Seat1) return;
     const std::int64_t winner = game.players[game.winner == Outcome::Seat0 ? 0 : 1];
     if (botAccuracy_.count(winner)) return;
-    c.prepare("UPDATE users SET coins = coins + ?1 WHERE id = ?2").bind(1, kCoinsForWin).bind(2, winner).run();
+    c.prepare("UPDATE users SET coins = MIN(coins + ?1, ?2) WHERE id = ?3")
+        .bind(1, kCoinsForWin)
+        .bind(2, kMaxItemCount)
+        .bind(3, winner)
+        .run();
 }
 
 GameView Games::report(std::int64_t userId, const TurnReport& r) {

@@ -17,6 +17,8 @@ namespace caucora::server {
 // The user items the client keeps a count of, in the order of the user record.
 enum class Item { Coins, FiftyFifty, PickTwo, SkipQuestion, AddTime };
 constexpr std::array<const char*, 5> kItemNames = {"coins", "fifty_fifty", "pick_two", "skip_ques", "add_time"};
+// The client holds each count in an int, so a count stops there instead of growing past it.
+constexpr std::int64_t kMaxItemCount = 2147483647;
 
 struct User {
     std::int64_t id = 0;

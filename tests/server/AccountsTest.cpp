@@ -201,5 +201,31 @@ TEST_F(Accounts, UserItemsAddAndTakeAwayButNeverGoBelowZero) {
     EXPECT_EQ(post("/user/updateUserPowers", {{"user_id", id}, {"coins", "5"}, {"plusminus", "2"}}).status, 400);
 }
 
+TEST_F(Accounts, UserItemsStopAtTheLargestCountTheClientHolds) {
+    const std::string id = registerEmail("rich@example.com");
+    ASSERT_TRUE(post("/user/setPassword", {{"password", "pw"}, {"userid", id}}).ok());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(server->databaseFile().c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    const auto setNearTheLimit = [&] {
+        const std::string sql = "UPDATE users SET coins = 2147483640, pick_two = 2147483000 WHERE id = " + id;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    setNearTheLimit();
+    ASSERT_TRUE(post("/user/updateUserPowers", {{"user_id", id}, {"coins", "100000"}, {"plusminus", "1"}}).ok());
+    ASSERT_TRUE(post("/user/updateUserPowers", {{"user_id", id}, {"pick_two", "100000"}, {"plusminus", "1"}}).ok());
+    Answer me = post("/user/login", loginBody("rich@example.com", "pw"));
+    EXPECT_EQ(me.text("coins"), "2147483647");
+    EXPECT_EQ(me.text("pick_two"), "2147483647");
+
+    // The coins for a win stop there too: every right in one second beats any bot's run.
+    setNearTheLimit();
+    const std::string game = createGame(id, "2").text("game_id");
+    ASSERT_TRUE(reportRun(id, game, 25, 1).ok());
+    me = post("/user/login", loginBody("rich@example.com", "pw"));
+    EXPECT_EQ(me.text("coins"), "2147483647");
+    sqlite3_close(db);
+}
+
 }  // namespace
 }  // namespace server_tests

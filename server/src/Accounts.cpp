@@ -76,7 +76,7 @@ void Accounts::linkFacebookId(Connection& c, User& user, const std::string& face
 
 User Accounts::registerUser(const Registration& r) {
     std::int64_t candidate = 0;
-    if (!parseDecimal(r.candidateId, candidate) || !content_.isRunning(static_cast<int>(candidate))) {
+    if (!parseDecimal(r.candidateId, candidate) || !content_.isRunning(candidate)) {
         throw Refusal("Please choose one of the running candidates");
     }
     for (const std::string* f : {&r.firstName, &r.lastName, &r.city, &r.state, &r.country, &r.gender, &r.age,
@@ -168,7 +168,7 @@ User Accounts::updateProfile(std::int64_t userId, const ProfileUpdate& p) {
     if (!isPlausibleEmail(p.email)) throw Refusal("Please enter a valid e-mail address");
     checkPassword(p.password);
     std::int64_t candidate = 0;
-    if (!p.candidateId.empty() && (!parseDecimal(p.candidateId, candidate) || !content_.candidate(static_cast<int>(candidate)))) {
+    if (!p.candidateId.empty() && (!parseDecimal(p.candidateId, candidate) || !content_.candidate(candidate))) {
         throw Refusal("Unknown candidate");
     }
     const std::string hash = hasher_.hash(p.password);

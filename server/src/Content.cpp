@@ -214,12 +214,12 @@ std::vector<CalendarState> Calendar::superTuesdayStates() const {
     return out;
 }
 
-const Candidate* Content::candidate(int id) const {
+const Candidate* Content::candidate(std::int64_t id) const {
     auto it = std::find_if(candidates.begin(), candidates.end(), [id](const Candidate& c) { return c.id == id; });
     return it == candidates.end() ? nullptr : &*it;
 }
 
-bool Content::isRunning(int candidateId) const {
+bool Content::isRunning(std::int64_t candidateId) const {
     const Candidate* c = candidate(candidateId);
     return c && !c->withdrawn;
 }

@@ -73,8 +73,9 @@ struct Content {
     std::string privacyPolicy;             // HTML
     std::string privacyPolicyAndroid;      // HTML
 
-    const Candidate* candidate(int id) const;
-    bool isRunning(int candidateId) const;
+    // Ids are taken whole, so that an id from a request past the int range matches nobody.
+    const Candidate* candidate(std::int64_t id) const;
+    bool isRunning(std::int64_t candidateId) const;
 };
 
 // Loads and checks every content file under `folder`.

@@ -86,7 +86,7 @@ void addGameHandlers(Router& router, Games& games, Accounts& accounts) {
     router.json("/game/createGame", [&](const RequestBody& b) {
         std::int64_t candidate = 0;
         if (!parseDecimal(b.text("candidate_id"), candidate)) throw Refusal("Please choose a candidate");
-        const GameView view = games.create(b.id("user_id"), static_cast<int>(candidate), b.text("facebook_id"),
+        const GameView view = games.create(b.id("user_id"), candidate, b.text("facebook_id"),
                                            readMode(b, GameMode::FullPrimary));
         return gameReply(view, "Game created");
     });

@@ -126,7 +126,7 @@ std::optional<User> Games::waitingPlayer(Connection& c, const User& me, GameMode
     return std::nullopt;
 }
 
-GameView Games::create(std::int64_t userId, int candidateId, const std::string& friendFacebookId, GameMode mode) {
+GameView Games::create(std::int64_t userId, std::int64_t candidateId, const std::string& friendFacebookId, GameMode mode) {
     if (!content_.isRunning(candidateId)) throw Refusal("Please choose one of the running candidates");
     return db_.write([&](Connection& c) {
         auto me = findUser(c, userId);
@@ -150,7 +150,8 @@ GameView Games::create(std::int64_t userId, int candidateId, const std::string& 
                 if (!opponent) throw Refusal("No opponent is available");
             }
         }
-        return start(c, *me, *opponent, candidateId, candidateFor(*opponent, candidateId), mode);
+        const int mine = static_cast<int>(candidateId);  // a running candidate's id
+        return start(c, *me, *opponent, mine, candidateFor(*opponent, mine), mode);
     });
 }
 

@@ -57,7 +57,7 @@ public:
     Games(Database& db, const Content& content, const Calendar& calendar, BotBrain& bots,
           std::vector<std::int64_t> botIds, std::int64_t matchWindowSeconds);
 
-    GameView create(std::int64_t userId, int candidateId, const std::string& friendFacebookId, GameMode mode);
+    GameView create(std::int64_t userId, std::int64_t candidateId, const std::string& friendFacebookId, GameMode mode);
     GameView open(std::int64_t userId, std::int64_t gameId);
     // The game after the report and the bots' answers; `players` is left empty.
     GameView report(std::int64_t userId, const TurnReport& report);

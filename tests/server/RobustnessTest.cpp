@@ -48,6 +48,19 @@ TEST_F(Robustness, MalformedBodiesGetAnErrorEnvelope) {
     EXPECT_TRUE(post("/user/getLatestVersion", "{}").ok());
 }
 
+TEST_F(Robustness, ACandidateIdPastTheIntRangeNamesNoCandidate) {
+    // 4294967297 is 2^32 + 1: cut down to an int it would read as candidate 1.
+    const std::string me = registerEmail("wide@example.com");
+    const Answer registered =
+        post("/user/register", {{"email", "wide2@example.com"}, {"candidate_id", "4294967297"}, {"loginwith", "0"}});
+    EXPECT_FALSE(registered.ok()) << registered.body;
+    const Answer updated = post("/user/updateProfile", {{"email", "wide@example.com"}, {"password", "pw"},
+                                                        {"username", "w"}, {"user_id", me}, {"candidate_id", "4294967297"}});
+    EXPECT_FALSE(updated.ok()) << updated.body;
+    const Answer created = post("/game/createGame", {{"user_id", me}, {"candidate_id", "4294967297"}, {"game_mode", "1"}});
+    EXPECT_FALSE(created.ok()) << created.body;
+}
+
 TEST_F(Robustness, AnotherEditionOfTheAppIsRefused) {
     EXPECT_FALSE(post("/user/getLatestVersion", {{"appid", "1"}}).ok());
     EXPECT_FALSE(post("/user/getParties_Candidates", {{"party_id", "1"}}).ok());

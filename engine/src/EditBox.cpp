@@ -145,10 +145,16 @@ void EditBox::layoutChildren() {
 bool EditBox::beginEditing() {
     if (!enabled_ || !isRunning()) return false;
     if (editing_) return true;
-    if (editingBox && editingBox != this) editingBox->endEditing();
+    RefPtr<EditBox> keepAlive(this);
+    if (editingBox && editingBox != this) {
+        editingBox->endEditing();
+        // That box's delegate may have taken this one off the screen, disabled it, or given
+        // the focus to a box of its choice.
+        if (editing_) return true;
+        if (!enabled_ || !isRunning() || editingBox) return false;
+    }
     editing_ = true;
     editingBox = this;
-    RefPtr<EditBox> keepAlive(this);
     if (delegate_) delegate_->editingBegan(this);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,37 @@ TEST_F(EditBoxTest, DelegateMayRemoveTheBoxWhenEditingEnds) {
     frame();  // the pool lets go of the factories' references: the scene graph holds the box alone
     box->pressReturn();
     EXPECT_EQ(delegate.calls, (std::vector<std::string>{"began", "ended"}));
+}
+
+// The box losing focus tells its delegate first; what that delegate does to the box being
+// tapped (takes it off the screen, disables it, focuses a third box) decides whether it edits.
+TEST_F(EditBoxTest, FocusMovesOnlyIfTheBoxTappedSurvivesTheOtherBoxsEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(EditBox* tapped, EditBox* third)> onFirstEnd;
+        bool thirdEdits;
+    };
+    const Case cases[] = {
+        {"taken off the screen", [](EditBox* tapped, EditBox*) { tapped->removeFromParent(); }, false},
+        {"disabled", [](EditBox* tapped, EditBox*) { tapped->setEnabled(false); }, false},
+        {"focus moved to a third box", [](EditBox*, EditBox* third) { third->beginEditing(); }, true},
+    };
+    for (const Case& c : cases) {
+        EditBox* first = addBox({320, 300});
+        EditBox* tapped = addBox({320, 568});
+        EditBox* third = addBox({320, 800});
+        first->beginEditing();
+        delegate.onEnd = [&](EditBox* box) {
+            if (box == first) c.onFirstEnd(tapped, third);
+        };
+        frame();  // the scene graph alone holds the boxes
+        tapAt({320, 568});
+        delegate.onEnd = nullptr;
+        EXPECT_FALSE(first->isEditing()) << c.name;
+        EXPECT_EQ(EditBox::getEditingBox(), c.thirdEdits ? third : nullptr) << c.name;
+        EXPECT_EQ(third->isEditing(), c.thirdEdits) << c.name;
+        scene->removeAllChildren();
+    }
 }
 
 TEST_F(EditBoxTest, BackgroundIsStretchedOverTheBox) {

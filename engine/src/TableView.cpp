@@ -186,6 +186,7 @@ void TableView::onTouchMoved(Touch* touch, Event* event) {
 }
 
 void TableView::onTouchEnded(Touch* touch, Event* event) {
+    if (!isTrackedTouch(touch)) return;
     const RefPtr<TableView> keepAlive(this);  // the delegate may remove the table
     const RefPtr<TableViewCell> touched = std::move(touchedCell_);
     touchedCell_.reset();
@@ -197,6 +198,7 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
 }
 
 void TableView::onTouchCancelled(Touch* touch, Event* event) {
+    if (!isTrackedTouch(touch)) return;
     touchedCell_.reset();
     ScrollView::onTouchCancelled(touch, event);
 }

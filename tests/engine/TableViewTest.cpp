@@ -166,6 +166,32 @@ TEST_F(TableViewTest, ATouchThatStaysOnItsCellIsATapAndADragIsNot) {
     EXPECT_TRUE(rows_.touched.empty());
 }
 
+// Turning touch off and on while a finger is down lets a second finger be tracked; the end of
+// the first one, still claimed by the dispatcher, is not the second one's tap.
+TEST_F(TableViewTest, OnlyTheTrackedFingerTaps) {
+    makeTable();
+    const Vec2 row = rowCentre(1);
+    dispatcher()->dispatchTouch(Phase::Began, 0, row);
+    table_->setTouchEnabled(false);
+    table_->setTouchEnabled(true);
+    dispatcher()->dispatchTouch(Phase::Began, 1, row);
+    dispatcher()->dispatchTouch(Phase::Ended, 0, row);
+    EXPECT_TRUE(rows_.touched.empty()) << "the untracked finger tapped";
+    EXPECT_TRUE(table_->isDragging());
+    dispatcher()->dispatchTouch(Phase::Ended, 1, row);
+    EXPECT_EQ(rows_.touched, std::vector<int>{1});
+
+    // Cancelling the untracked finger leaves the tracked one's tap alone.
+    rows_.touched.clear();
+    dispatcher()->dispatchTouch(Phase::Began, 0, row);
+    table_->setTouchEnabled(false);
+    table_->setTouchEnabled(true);
+    dispatcher()->dispatchTouch(Phase::Began, 1, row);
+    dispatcher()->dispatchTouch(Phase::Cancelled, 0, row);
+    dispatcher()->dispatchTouch(Phase::Ended, 1, row);
+    EXPECT_EQ(rows_.touched, std::vector<int>{1});
+}
+
 TEST_F(TableViewTest, ListenersOnTheCellsSeeTheEndOfATouchBeforeTheTap) {
     makeTable();
     std::vector<std::string> order;

@@ -127,6 +127,34 @@ TEST_F(EditBoxTest, MaxLengthCountsCharacters) {
     EXPECT_EQ(box->getText(), "\u00e9t\u00e9");
 }
 
+// A key removes or adds one character and leaves the bytes of the others as they were, even
+// bytes that are no UTF-8 (a text set by the program from outside).
+TEST_F(EditBoxTest, KeysChangeOneCharacterAndKeepTheOthersBytes) {
+    struct Case {
+        std::string text;
+        std::string typed;  // empty: delete backward
+        std::string after;
+    };
+    const Case cases[] = {
+        {"caf\u00e9", "", "caf"},
+        {"5\u20ac", "", "5"},
+        {"ok\U0001F600", "", "ok"},
+        {"a\xE9" "b", "", "a\xE9"},
+        {"ab\xE9", "", "ab"},
+        {"a\xE2\x82", "", "a\xE2"},
+        {"\xE9t\xE9", "s", "\xE9t\xE9s"},
+    };
+    for (const Case& c : cases) {
+        EditBox* box = addBox();
+        box->setText(c.text);
+        box->beginEditing();
+        if (c.typed.empty()) box->deleteBackward();
+        else box->insertText(c.typed);
+        EXPECT_EQ(box->getText(), c.after) << c.text;
+        box->removeFromParent();
+    }
+}
+
 TEST_F(EditBoxTest, MaskedBoxShowsBulletsAndPlaceholderShowsWhileEmpty) {
     EditBox* box = addBox();
     ASSERT_TRUE(box->setFont("OpenSans-Regular.ttf", 35));

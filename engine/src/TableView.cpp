@@ -108,7 +108,14 @@ void TableView::queueCell(const RefPtr<TableViewCell>& cell) {
 void TableView::updateCellsInSight() {
     if (updatingCells_ || !dataSource_) return;
     updatingCells_ = true;
+    reloadedWhileUpdating_ = false;
+    placeCellsInSight();
+    // A reload from inside the data source queued the cells placed before it: place them again.
+    if (reloadedWhileUpdating_) placeCellsInSight();
+    updatingCells_ = false;
+}
 
+void TableView::placeCellsInSight() {
     // The part of the container inside the view, as distances from the list's start.
     const float viewHeight = getViewSize().height;
     const float bottom = -getContentOffset().y;
@@ -145,13 +152,13 @@ void TableView::updateCellsInSight() {
         cell->setPosition(offsetFromIndex(idx));
         cellsUsed_.push_back(cell);
     }
-    updatingCells_ = false;
 }
 
 void TableView::onContentOffsetChanged() { updateCellsInSight(); }
 
 void TableView::reloadData() {
     const RefPtr<TableView> keepAlive(this);
+    if (updatingCells_) reloadedWhileUpdating_ = true;
     touchedCell_.reset();
     const std::vector<RefPtr<TableViewCell>> used = std::move(cellsUsed_);
     cellsUsed_.clear();

@@ -30,6 +30,7 @@ struct Rows : TableViewDataSource, TableViewDelegate {
         }
         cell->setContentSize(Size(300, rowHeight));
         asked.push_back(idx);
+        if (onAsked) onAsked(table, idx);
         return cell;
     }
     void tableCellTouched(TableView* table, TableViewCell* cell) override {
@@ -45,6 +46,7 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     std::vector<int> asked;
     std::vector<int> touched;
     std::function<void(TableView*, TableViewCell*)> onTouched;
+    std::function<void(TableView*, int)> onAsked;
 };
 
 // A 300 x 300 top-down table at (100, 200).
@@ -131,6 +133,23 @@ TEST_F(TableViewTest, ReloadAsksAgainAndKeepsTheOffsetInBounds) {
     table_->reloadData();
     EXPECT_TRUE(table_->getCellsInSight().empty());
     EXPECT_EQ(table_->indexFromOffset(Vec2(10, 250)), TableViewCell::INVALID_INDEX);
+}
+
+// A data source that reloads the table while it is asked for a cell (its rows changed) still
+// leaves every cell in sight built and in its place.
+TEST_F(TableViewTest, AReloadFromInsideTheDataSourceLeavesNoGap) {
+    makeTable();
+    rows_.onAsked = [this](TableView* table, int idx) {
+        if (idx != 3) return;
+        rows_.onAsked = nullptr;
+        table->reloadData();
+    };
+    table_->setContentOffset(table_->minContainerOffset() + Vec2(0, 150));
+    EXPECT_EQ(indicesInSight(), (std::set<int>{1, 2, 3, 4}));
+    for (const auto& cell : table_->getCellsInSight()) {
+        EXPECT_EQ(cell->getPosition(), table_->offsetFromIndex(cell->getIdx())) << cell->getIdx();
+        EXPECT_EQ(cell->getParent(), table_->getContainer()) << cell->getIdx();
+    }
 }
 
 TEST_F(TableViewTest, ATouchThatStaysOnItsCellIsATapAndADragIsNot) {

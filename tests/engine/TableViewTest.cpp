@@ -234,6 +234,7 @@ TEST_F(TableViewTest, TheTapHandlerMayReloadOrRemoveTheTable) {
         table->reloadData();
         table->removeFromParent();
     };
+    frame();  // the pool lets go of the factory's reference: the scene graph holds the table alone
     press(rowCentre(2));
     release(rowCentre(2));
     EXPECT_EQ(rows_.touched, std::vector<int>{2});

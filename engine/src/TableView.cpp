@@ -188,6 +188,7 @@ bool TableView::onTouchBegan(Touch* touch, Event* event) {
 }
 
 void TableView::onTouchMoved(Touch* touch, Event* event) {
+    const RefPtr<TableView> keepAlive(this);  // the scroll report may remove the table
     ScrollView::onTouchMoved(touch, event);
     if (isTouchMoved()) touchedCell_.reset();
 }

@@ -37,7 +37,10 @@ struct Rows : TableViewDataSource, TableViewDelegate {
         touched.push_back(cell->getIdx());
         if (onTouched) onTouched(table, cell);
     }
-    void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
+    void scrollViewDidScroll(ScrollView* view) override {
+        ++scrolls;
+        if (onScrolled) onScrolled(view);
+    }
 
     int count = 20;
     float rowHeight = 100;
@@ -47,6 +50,7 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     std::vector<int> touched;
     std::function<void(TableView*, TableViewCell*)> onTouched;
     std::function<void(TableView*, int)> onAsked;
+    std::function<void(ScrollView*)> onScrolled;
 };
 
 // A 300 x 300 top-down table at (100, 200).
@@ -228,7 +232,7 @@ TEST_F(TableViewTest, ListenersOnTheCellsSeeTheEndOfATouchBeforeTheTap) {
     EXPECT_EQ(order, (std::vector<std::string>{"cell child", "tap"}));
 }
 
-TEST_F(TableViewTest, TheTapHandlerMayReloadOrRemoveTheTable) {
+TEST_F(TableViewTest, TheTapOrScrollHandlerMayReloadOrRemoveTheTable) {
     makeTable();
     rows_.onTouched = [](TableView* table, TableViewCell*) {
         table->reloadData();
@@ -238,6 +242,19 @@ TEST_F(TableViewTest, TheTapHandlerMayReloadOrRemoveTheTable) {
     press(rowCentre(2));
     release(rowCentre(2));
     EXPECT_EQ(rows_.touched, std::vector<int>{2});
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+
+    // The same during a drag, from the scroll report.
+    makeTable();
+    rows_.onScrolled = [this](ScrollView* view) {
+        rows_.onScrolled = nullptr;
+        view->removeFromParent();
+    };
+    frame();
+    const Vec2 start = rowCentre(1);
+    press(start);
+    move(start + Vec2(0, 40));
+    release(start + Vec2(0, 40));
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
 }
 

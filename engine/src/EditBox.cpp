@@ -16,6 +16,20 @@ constexpr float kTextInset = 0.25f;
 
 bool isLineBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
 
+// Bytes of the text's last character as the decoder counts them: a well-formed sequence, or
+// one byte that is none (each such byte shows as a replacement character of its own).
+std::size_t lastCharacterLength(const std::string& text) {
+    std::size_t start = text.size();
+    while (start > 0 && text.size() - start < 4) {
+        --start;
+        if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) break;
+    }
+    const std::string_view tail = std::string_view(text).substr(start);
+    const std::u32string decoded = decodeUtf8(tail);
+    if (decoded.size() == 1 && encodeUtf8(decoded) == tail) return tail.size();
+    return 1;
+}
+
 }  // namespace
 
 EditBox::EditBox() = default;
@@ -145,10 +159,16 @@ void EditBox::layoutChildren() {
 bool EditBox::beginEditing() {
     if (!enabled_ || !isRunning()) return false;
     if (editing_) return true;
-    if (editingBox && editingBox != this) editingBox->endEditing();
+    RefPtr<EditBox> keepAlive(this);
+    if (editingBox && editingBox != this) {
+        editingBox->endEditing();
+        // That box's delegate may have taken this one off the screen, disabled it, or given
+        // the focus to a box of its choice.
+        if (editing_) return true;
+        if (!enabled_ || !isRunning() || editingBox) return false;
+    }
     editing_ = true;
     editingBox = this;
-    RefPtr<EditBox> keepAlive(this);
     if (delegate_) delegate_->editingBegan(this);
     return true;
 }
@@ -161,7 +181,7 @@ bool EditBox::accepts(char32_t c) const {
 void EditBox::insertText(const std::string& utf8) {
     if (!editing_) return;
     RefPtr<EditBox> keepAlive(this);
-    std::u32string current = decodeUtf8(text_);
+    const std::size_t currentLength = decodeUtf8(text_).size();
     std::u32string added;
     bool returnTyped = false;
     for (char32_t c : decodeUtf8(utf8)) {
@@ -170,11 +190,11 @@ void EditBox::insertText(const std::string& utf8) {
             break;
         }
         if (!accepts(c)) continue;
-        if (maxLength_ > 0 && current.size() + added.size() >= maxLength_) break;
+        if (maxLength_ > 0 && currentLength + added.size() >= maxLength_) break;
         added.push_back(c);
     }
     if (!added.empty()) {
-        text_ = encodeUtf8(current + added);
+        text_ += encodeUtf8(added);  // the bytes already there stay as they are
         refreshLabel();
         if (delegate_ && editing_) delegate_->textChanged(this, text_);
     }
@@ -184,9 +204,7 @@ void EditBox::insertText(const std::string& utf8) {
 void EditBox::deleteBackward() {
     if (!editing_ || text_.empty()) return;
     RefPtr<EditBox> keepAlive(this);
-    std::u32string current = decodeUtf8(text_);
-    current.pop_back();
-    text_ = encodeUtf8(current);
+    text_.resize(text_.size() - lastCharacterLength(text_));
     refreshLabel();
     if (delegate_) delegate_->textChanged(this, text_);
 }

@@ -4,6 +4,7 @@
 #include "engine/EventDispatcher.hpp"
 #include "engine/EventListener.hpp"
 #include "engine/MenuItem.hpp"
+#include "engine/Touch.hpp"
 
 namespace engine {
 
@@ -67,6 +68,7 @@ void Menu::stopTracking() {
     if (selectedItem_) selectedItem_->unselected();
     selectedItem_.reset();
     state_ = State::Waiting;
+    trackedTouch_ = -1;
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
@@ -74,17 +76,18 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
     MenuItem* item = itemAt(touch->getLocation());
     if (!item) return false;
     state_ = State::TrackingTouch;
+    trackedTouch_ = touch->getId();
     highlight(item);
     return true;
 }
 
 void Menu::onTouchMoved(Touch* touch, Event*) {
-    if (state_ != State::TrackingTouch) return;
+    if (state_ != State::TrackingTouch || touch->getId() != trackedTouch_) return;
     highlight(itemAt(touch->getLocation()));
 }
 
 void Menu::onTouchEnded(Touch* touch, Event*) {
-    if (state_ != State::TrackingTouch) return;
+    if (state_ != State::TrackingTouch || touch->getId() != trackedTouch_) return;
     const RefPtr<Menu> keepAlive(this);  // the item's callback may remove the menu
     highlight(itemAt(touch->getLocation()));
     const RefPtr<MenuItem> item = selectedItem_;
@@ -92,8 +95,8 @@ void Menu::onTouchEnded(Touch* touch, Event*) {
     if (item && enabled_ && item->getParent() == this) item->activate();
 }
 
-void Menu::onTouchCancelled(Touch*, Event*) {
-    if (state_ == State::TrackingTouch) stopTracking();
+void Menu::onTouchCancelled(Touch* touch, Event*) {
+    if (state_ == State::TrackingTouch && touch->getId() == trackedTouch_) stopTracking();
 }
 
 void Menu::onExit() {

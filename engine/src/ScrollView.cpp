@@ -124,6 +124,10 @@ bool ScrollView::isWorldPointInView(const Vec2& worldPoint) const {
     return Rect{0, 0, view.width, view.height}.containsPoint(local);
 }
 
+bool ScrollView::isTrackedTouch(const Touch* touch) const {
+    return trackedTouch_ >= 0 && touch->getId() == trackedTouch_;
+}
+
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     if (trackedTouch_ >= 0 || !isVisibleOnScreen() || !isWorldPointInView(touch->getLocation())) return false;
     stopOffsetAnimation();

@@ -108,7 +108,14 @@ void TableView::queueCell(const RefPtr<TableViewCell>& cell) {
 void TableView::updateCellsInSight() {
     if (updatingCells_ || !dataSource_) return;
     updatingCells_ = true;
+    reloadedWhileUpdating_ = false;
+    placeCellsInSight();
+    // A reload from inside the data source queued the cells placed before it: place them again.
+    if (reloadedWhileUpdating_) placeCellsInSight();
+    updatingCells_ = false;
+}
 
+void TableView::placeCellsInSight() {
     // The part of the container inside the view, as distances from the list's start.
     const float viewHeight = getViewSize().height;
     const float bottom = -getContentOffset().y;
@@ -145,13 +152,13 @@ void TableView::updateCellsInSight() {
         cell->setPosition(offsetFromIndex(idx));
         cellsUsed_.push_back(cell);
     }
-    updatingCells_ = false;
 }
 
 void TableView::onContentOffsetChanged() { updateCellsInSight(); }
 
 void TableView::reloadData() {
     const RefPtr<TableView> keepAlive(this);
+    if (updatingCells_) reloadedWhileUpdating_ = true;
     touchedCell_.reset();
     const std::vector<RefPtr<TableViewCell>> used = std::move(cellsUsed_);
     cellsUsed_.clear();
@@ -181,11 +188,13 @@ bool TableView::onTouchBegan(Touch* touch, Event* event) {
 }
 
 void TableView::onTouchMoved(Touch* touch, Event* event) {
+    const RefPtr<TableView> keepAlive(this);  // the scroll report may remove the table
     ScrollView::onTouchMoved(touch, event);
     if (isTouchMoved()) touchedCell_.reset();
 }
 
 void TableView::onTouchEnded(Touch* touch, Event* event) {
+    if (!isTrackedTouch(touch)) return;
     const RefPtr<TableView> keepAlive(this);  // the delegate may remove the table
     const RefPtr<TableViewCell> touched = std::move(touchedCell_);
     touchedCell_.reset();
@@ -197,6 +206,7 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
 }
 
 void TableView::onTouchCancelled(Touch* touch, Event* event) {
+    if (!isTrackedTouch(touch)) return;
     touchedCell_.reset();
     ScrollView::onTouchCancelled(touch, event);
 }

@@ -60,7 +60,10 @@ void TransitionScene::finish() {
     finished_ = true;
     unschedule(kStepKey);
     restoreScenes();
-    Director::getInstance()->replaceScene(inScene_.get());
+    // A scene asked for earlier in this frame (by the in-scene's own timers, say) is the
+    // newer wish; the in-scene then goes down when the transition leaves.
+    Director* director = Director::getInstance();
+    if (!director->getNextScene()) director->replaceScene(inScene_.get());
 }
 
 void TransitionScene::restoreScenes() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,34 @@ TEST_F(EditBoxTest, MaxLengthCountsCharacters) {
     EXPECT_EQ(box->getText(), "\u00e9t\u00e9");
 }
 
+// A key removes or adds one character and leaves the bytes of the others as they were, even
+// bytes that are no UTF-8 (a text set by the program from outside).
+TEST_F(EditBoxTest, KeysChangeOneCharacterAndKeepTheOthersBytes) {
+    struct Case {
+        std::string text;
+        std::string typed;  // empty: delete backward
+        std::string after;
+    };
+    const Case cases[] = {
+        {"caf\u00e9", "", "caf"},
+        {"5\u20ac", "", "5"},
+        {"ok\U0001F600", "", "ok"},
+        {"a\xE9" "b", "", "a\xE9"},
+        {"ab\xE9", "", "ab"},
+        {"a\xE2\x82", "", "a\xE2"},
+        {"\xE9t\xE9", "s", "\xE9t\xE9s"},
+    };
+    for (const Case& c : cases) {
+        EditBox* box = addBox();
+        box->setText(c.text);
+        box->beginEditing();
+        if (c.typed.empty()) box->deleteBackward();
+        else box->insertText(c.typed);
+        EXPECT_EQ(box->getText(), c.after) << c.text;
+        box->removeFromParent();
+    }
+}
+
 TEST_F(EditBoxTest, MaskedBoxShowsBulletsAndPlaceholderShowsWhileEmpty) {
     EditBox* box = addBox();
     ASSERT_TRUE(box->setFont("OpenSans-Regular.ttf", 35));
@@ -202,6 +231,37 @@ TEST_F(EditBoxTest, DelegateMayRemoveTheBoxWhenEditingEnds) {
     frame();  // the pool lets go of the factories' references: the scene graph holds the box alone
     box->pressReturn();
     EXPECT_EQ(delegate.calls, (std::vector<std::string>{"began", "ended"}));
+}
+
+// The box losing focus tells its delegate first; what that delegate does to the box being
+// tapped (takes it off the screen, disables it, focuses a third box) decides whether it edits.
+TEST_F(EditBoxTest, FocusMovesOnlyIfTheBoxTappedSurvivesTheOtherBoxsEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(EditBox* tapped, EditBox* third)> onFirstEnd;
+        bool thirdEdits;
+    };
+    const Case cases[] = {
+        {"taken off the screen", [](EditBox* tapped, EditBox*) { tapped->removeFromParent(); }, false},
+        {"disabled", [](EditBox* tapped, EditBox*) { tapped->setEnabled(false); }, false},
+        {"focus moved to a third box", [](EditBox*, EditBox* third) { third->beginEditing(); }, true},
+    };
+    for (const Case& c : cases) {
+        EditBox* first = addBox({320, 300});
+        EditBox* tapped = addBox({320, 568});
+        EditBox* third = addBox({320, 800});
+        first->beginEditing();
+        delegate.onEnd = [&](EditBox* box) {
+            if (box == first) c.onFirstEnd(tapped, third);
+        };
+        frame();  // the scene graph alone holds the boxes
+        tapAt({320, 568});
+        delegate.onEnd = nullptr;
+        EXPECT_FALSE(first->isEditing()) << c.name;
+        EXPECT_EQ(EditBox::getEditingBox(), c.thirdEdits ? third : nullptr) << c.name;
+        EXPECT_EQ(third->isEditing(), c.thirdEdits) << c.name;
+        scene->removeAllChildren();
+    }
 }
 
 TEST_F(EditBoxTest, BackgroundIsStretchedOverTheBox) {

@@ -222,6 +222,25 @@ TEST_F(MenuTest, ASecondFingerIsDeclinedWhileOneIsTracked) {
     EXPECT_EQ(fired_.size(), 1u);
 }
 
+// A menu that left the screen and came back mid-press follows a new finger; the first finger,
+// still claimed by the dispatcher, neither moves its highlight nor fires or ends its press.
+TEST_F(MenuTest, OnlyTheTrackedFingerMovesAndFires) {
+    MenuItem* button = item();
+    Menu* menu = menuWith({button});
+    const RefPtr<Menu> kept = menu;
+    const Vec2 away = centre() + Vec2(0, 300);
+    press(centre(), 0);
+    menu->removeFromParentAndCleanup(false);
+    scene_->addChild(menu);
+    press(centre(), 1);
+    move(away, 0);
+    EXPECT_TRUE(button->isSelected());
+    release(away, 0);
+    EXPECT_TRUE(menu->isTrackingTouch());
+    release(centre(), 1);
+    EXPECT_EQ(fired_.size(), 1u);
+}
+
 TEST_F(MenuTest, NothingFiresWhenTheMenuIsDisabledOrLeavesDuringThePress) {
     MenuItem* button = item();
     Menu* menu = menuWith({button});

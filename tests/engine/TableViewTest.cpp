@@ -30,13 +30,17 @@ struct Rows : TableViewDataSource, TableViewDelegate {
         }
         cell->setContentSize(Size(300, rowHeight));
         asked.push_back(idx);
+        if (onAsked) onAsked(table, idx);
         return cell;
     }
     void tableCellTouched(TableView* table, TableViewCell* cell) override {
         touched.push_back(cell->getIdx());
         if (onTouched) onTouched(table, cell);
     }
-    void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
+    void scrollViewDidScroll(ScrollView* view) override {
+        ++scrolls;
+        if (onScrolled) onScrolled(view);
+    }
 
     int count = 20;
     float rowHeight = 100;
@@ -45,6 +49,8 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     std::vector<int> asked;
     std::vector<int> touched;
     std::function<void(TableView*, TableViewCell*)> onTouched;
+    std::function<void(TableView*, int)> onAsked;
+    std::function<void(ScrollView*)> onScrolled;
 };
 
 // A 300 x 300 top-down table at (100, 200).
@@ -133,6 +139,23 @@ TEST_F(TableViewTest, ReloadAsksAgainAndKeepsTheOffsetInBounds) {
     EXPECT_EQ(table_->indexFromOffset(Vec2(10, 250)), TableViewCell::INVALID_INDEX);
 }
 
+// A data source that reloads the table while it is asked for a cell (its rows changed) still
+// leaves every cell in sight built and in its place.
+TEST_F(TableViewTest, AReloadFromInsideTheDataSourceLeavesNoGap) {
+    makeTable();
+    rows_.onAsked = [this](TableView* table, int idx) {
+        if (idx != 3) return;
+        rows_.onAsked = nullptr;
+        table->reloadData();
+    };
+    table_->setContentOffset(table_->minContainerOffset() + Vec2(0, 150));
+    EXPECT_EQ(indicesInSight(), (std::set<int>{1, 2, 3, 4}));
+    for (const auto& cell : table_->getCellsInSight()) {
+        EXPECT_EQ(cell->getPosition(), table_->offsetFromIndex(cell->getIdx())) << cell->getIdx();
+        EXPECT_EQ(cell->getParent(), table_->getContainer()) << cell->getIdx();
+    }
+}
+
 TEST_F(TableViewTest, ATouchThatStaysOnItsCellIsATapAndADragIsNot) {
     makeTable();
     struct Case {
@@ -166,6 +189,32 @@ TEST_F(TableViewTest, ATouchThatStaysOnItsCellIsATapAndADragIsNot) {
     EXPECT_TRUE(rows_.touched.empty());
 }
 
+// Turning touch off and on while a finger is down lets a second finger be tracked; the end of
+// the first one, still claimed by the dispatcher, is not the second one's tap.
+TEST_F(TableViewTest, OnlyTheTrackedFingerTaps) {
+    makeTable();
+    const Vec2 row = rowCentre(1);
+    dispatcher()->dispatchTouch(Phase::Began, 0, row);
+    table_->setTouchEnabled(false);
+    table_->setTouchEnabled(true);
+    dispatcher()->dispatchTouch(Phase::Began, 1, row);
+    dispatcher()->dispatchTouch(Phase::Ended, 0, row);
+    EXPECT_TRUE(rows_.touched.empty()) << "the untracked finger tapped";
+    EXPECT_TRUE(table_->isDragging());
+    dispatcher()->dispatchTouch(Phase::Ended, 1, row);
+    EXPECT_EQ(rows_.touched, std::vector<int>{1});
+
+    // Cancelling the untracked finger leaves the tracked one's tap alone.
+    rows_.touched.clear();
+    dispatcher()->dispatchTouch(Phase::Began, 0, row);
+    table_->setTouchEnabled(false);
+    table_->setTouchEnabled(true);
+    dispatcher()->dispatchTouch(Phase::Began, 1, row);
+    dispatcher()->dispatchTouch(Phase::Cancelled, 0, row);
+    dispatcher()->dispatchTouch(Phase::Ended, 1, row);
+    EXPECT_EQ(rows_.touched, std::vector<int>{1});
+}
+
 TEST_F(TableViewTest, ListenersOnTheCellsSeeTheEndOfATouchBeforeTheTap) {
     makeTable();
     std::vector<std::string> order;
@@ -183,15 +232,29 @@ TEST_F(TableViewTest, ListenersOnTheCellsSeeTheEndOfATouchBeforeTheTap) {
     EXPECT_EQ(order, (std::vector<std::string>{"cell child", "tap"}));
 }
 
-TEST_F(TableViewTest, TheTapHandlerMayReloadOrRemoveTheTable) {
+TEST_F(TableViewTest, TheTapOrScrollHandlerMayReloadOrRemoveTheTable) {
     makeTable();
     rows_.onTouched = [](TableView* table, TableViewCell*) {
         table->reloadData();
         table->removeFromParent();
     };
+    frame();  // the pool lets go of the factory's reference: the scene graph holds the table alone
     press(rowCentre(2));
     release(rowCentre(2));
     EXPECT_EQ(rows_.touched, std::vector<int>{2});
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+
+    // The same during a drag, from the scroll report.
+    makeTable();
+    rows_.onScrolled = [this](ScrollView* view) {
+        rows_.onScrolled = nullptr;
+        view->removeFromParent();
+    };
+    frame();
+    const Vec2 start = rowCentre(1);
+    press(start);
+    move(start + Vec2(0, 40));
+    release(start + Vec2(0, 40));
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Director.hpp"
 #include "engine/EventDispatcher.hpp"
 #include "engine/EventListener.hpp"
@@ -28,7 +30,12 @@ public:
     void onEnter() override {
         Scene::onEnter();
         ++entered;
-        schedule([this](float) { ++ticks; }, 0.0f, "tick");
+        schedule(
+            [this](float) {
+                ++ticks;
+                if (onTick) onTick();
+            },
+            0.0f, "tick");
     }
     void onEnterTransitionDidFinish() override {
         Scene::onEnterTransitionDidFinish();
@@ -39,6 +46,7 @@ public:
         ++exited;
     }
     int entered = 0, exited = 0, transitionsFinished = 0, ticks = 0, touches = 0;
+    std::function<void()> onTick;
 };
 
 class TransitionSceneTest : public testing_support::EngineFixture {
@@ -113,6 +121,22 @@ TEST_F(TransitionSceneTest, ReplacedBeforeItsEndTheTransitionTakesItsInSceneDown
     advance(1.0f);
     EXPECT_EQ(in->ticks, ticks);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), other.get());
+}
+
+// The in-scene's timer runs before the transition's own in a frame; a scene it asks for in the
+// frame the transition ends must not be overridden by the hand-over.
+TEST_F(TransitionSceneTest, ASceneAskedForInTheFrameOfTheEndWins) {
+    auto other = engine::RefPtr<CountingScene>(CountingScene::create());
+    in->onTick = [&] {
+        in->onTick = nullptr;
+        Director::getInstance()->replaceScene(other.get());
+    };
+    Director::getInstance()->replaceScene(engine::TransitionRotoZoom::create(0.0f, in.get()));
+    frame();
+    frame();
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), other.get());
+    EXPECT_FALSE(in->isRunning());
+    EXPECT_EQ(in->exited, 1);
 }
 
 TEST_F(TransitionSceneTest, ZeroDurationHandsOverOnTheNextFrame) {

@@ -4,9 +4,11 @@
 // masking, the kind of return key, enabled.
 //
 // Editing. A tap on an enabled box that is on screen starts editing it (`beginEditing` does
-// the same); at most one box edits at a time, so starting one ends the other's editing. While
-// a box edits, keys reach it through `insertText`, `deleteBackward` and `pressReturn` — tests
-// call them, the window feeds them from the keyboard (`getEditingBox` tells it where).
+// the same); at most one box edits at a time, so starting one ends the other's editing (and
+// does not start when the other's delegate, told of that end, takes this box off the screen,
+// disables it or starts another box). While a box edits, keys reach it through `insertText`,
+// `deleteBackward` and `pressReturn` — tests call them, the window feeds them from the
+// keyboard (`getEditingBox` tells it where).
 // `endEditing` finishes, as the keyboard's dismissal does. Disabling a box, or the box
 // leaving the screen, ends its editing without telling the delegate (nobody is typing any
 // more, and a screen that is going away must not act on it).

@@ -80,6 +80,7 @@ private:
 
     bool enabled_ = true;
     State state_ = State::Waiting;
+    int trackedTouch_ = -1;  // the finger followed; the dispatcher may still hold an earlier one
     RefPtr<MenuItem> selectedItem_;  // kept even if removed mid-touch; it then never fires
 };
 

@@ -96,6 +96,9 @@ protected:
     // Called on every change of the offset, before the delegate hears of it.
     virtual void onContentOffsetChanged() {}
 
+    // Whether this is the touch the view follows (the dispatcher may still hand the view the
+    // end of a touch it stopped following when touch was switched off or it left the screen).
+    bool isTrackedTouch(const Touch* touch) const;
     // Whether a world point lies inside the view's rectangle.
     bool isWorldPointInView(const Vec2& worldPoint) const;
     // Moves back into bounds, animated over kBounceDuration.

@@ -6,6 +6,7 @@
 // that intersect the view are built and kept in the container; a cell that scrolls out of
 // sight goes to the queue of reusable cells. `reloadData()` asks the data source again for
 // everything: every cell is queued, the sizes are read anew and the visible cells rebuilt.
+// The data source may reload the table from inside `tableCellAtIndex`.
 //
 // Layout. Cells are stacked along y, each as wide as its size says, at x = 0. With the
 // TOP_DOWN fill order cell 0 is at the top of the container, with BOTTOM_UP at its bottom.
@@ -97,6 +98,7 @@ protected:
 private:
     void updateCellGeometry();
     void updateCellsInSight();
+    void placeCellsInSight();
     void queueCell(const RefPtr<TableViewCell>& cell);
     // Distance from the list's start (top for TOP_DOWN) to a cell's leading edge.
     float distanceFromStart(int idx) const { return cellStarts_[static_cast<std::size_t>(idx)]; }
@@ -113,6 +115,7 @@ private:
     RefPtr<TableViewCell> touchedCell_;
     bool laidOut_ = false;
     bool updatingCells_ = false;
+    bool reloadedWhileUpdating_ = false;  // the data source reloaded while asked for a cell
 };
 
 }  // namespace engine

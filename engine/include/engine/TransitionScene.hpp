@@ -10,8 +10,9 @@
 // timers while it is being revealed; touches reach neither scene until the end. When the
 // duration has passed, both scenes get their transforms back and the transition asks the
 // director to make the in-scene the running scene, which it does on the next frame without
-// entering it a second time. A transition that leaves the screen before its end (another
-// scene replaced it) takes its in-scene off the screen too.
+// entering it a second time, unless another scene was asked for in that frame: that one then
+// follows. A transition that leaves the screen before its end (another scene replaced it)
+// takes its in-scene off the screen too.
 
 #include "engine/RefPtr.hpp"
 #include "engine/Scene.hpp"

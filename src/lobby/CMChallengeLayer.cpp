@@ -173,13 +173,9 @@ void CMChallengeLayer::createTable() {
     // The table is measured in screen points like its rows; undoing the panel's scale keeps it
     // on the panel instead of spilling over the buttons below when the panel is enlarged.
     const engine::Size size(std::floor(panel.width * panel_->getScaleX()), std::floor(panel.height * scale - arrowHeight / 2));
-    tableView_ = engine::TableView::create(this, size);
-    tableView_->setDirection(engine::ScrollView::Direction::VERTICAL);
-    tableView_->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
+    tableView_ = lobby::makeGridTable(this, this, size);
     if (scale > 0) tableView_->setScale(1.0f / scale);
     tableView_->setPosition((panel.width - size.width / scale) / 2, panel.height - size.height / scale);
-    tableView_->setDelegate(this);
-    tableView_->reloadData();
     panel_->addChild(tableView_, 2);
 }
 

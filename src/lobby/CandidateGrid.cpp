@@ -120,6 +120,16 @@ bool isGridPicture(engine::Ref* sender) {
     return node && dynamic_cast<CustomeMenu*>(node->getParent()) != nullptr;
 }
 
+engine::TableView* makeGridTable(engine::TableViewDataSource* source, engine::TableViewDelegate* delegate,
+                                 const engine::Size& size) {
+    engine::TableView* table = engine::TableView::create(source, size);
+    table->setDirection(engine::ScrollView::Direction::VERTICAL);
+    table->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
+    table->setDelegate(delegate);
+    table->reloadData();
+    return table;
+}
+
 engine::TableViewCell* cellHoldingRow(engine::TableView* table, engine::Node* row) {
     engine::TableViewCell* cell = table->dequeueCell();
     if (!cell) cell = engine::TableViewCell::create();

@@ -13,6 +13,8 @@ namespace engine {
 class ClippingNode;
 class TableView;
 class TableViewCell;
+class TableViewDataSource;
+class TableViewDelegate;
 class Label;
 class LayerColor;
 class MenuItemSprite;
@@ -27,6 +29,10 @@ namespace caucora::lobby {
 inline constexpr int kPicturesPerRow = 3;
 inline int rowsForPictures(int count) { return count <= 0 ? 0 : (count + kPicturesPerRow - 1) / kPicturesPerRow; }
 
+// A vertical, top-down table of `size` over `source` and `delegate`, loaded; the caller
+// places it and adds it to its panel.
+engine::TableView* makeGridTable(engine::TableViewDataSource* source, engine::TableViewDelegate* delegate,
+                                 const engine::Size& size);
 // A reused (or new) cell of `table`, emptied and holding `row`.
 engine::TableViewCell* cellHoldingRow(engine::TableView* table, engine::Node* row);
 // Row `row` of a grid of `pictureCount` pictures, `size` big: calls `addPicture(index, row

@@ -124,12 +124,8 @@ void CandidateSelectionLayer::createTable() {
     if (!panel_) return;
     const engine::Size panel = panel_->getContentSize();
     const engine::Size size(panel.width, 0.9f * panel.height);
-    tableView_ = engine::TableView::create(this, size);
-    tableView_->setDirection(engine::ScrollView::Direction::VERTICAL);
-    tableView_->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
+    tableView_ = lobby::makeGridTable(this, this, size);
     tableView_->setPosition((panel.width - size.width) / 2, panel.height - size.height);
-    tableView_->setDelegate(this);
-    tableView_->reloadData();
     panel_->addChild(tableView_, 2);
 }
 

@@ -193,12 +193,8 @@ void GameWithFriendLayer::createTable() {
     }
     const engine::Size size(std::floor(panel.width * panel_->getScaleX()),
                             std::floor(panel.height * panel_->getScaleY() - arrowHeight / 2));
-    tableView_ = engine::TableView::create(this, size);
-    tableView_->setDirection(engine::ScrollView::Direction::VERTICAL);
-    tableView_->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
+    tableView_ = lobby::makeGridTable(this, this, size);
     tableView_->setPosition((panel.width - size.width) / 2, panel.height - size.height);
-    tableView_->setDelegate(this);
-    tableView_->reloadData();
     panel_->addChild(tableView_, 2);
 }
 

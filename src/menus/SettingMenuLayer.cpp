@@ -47,6 +47,22 @@ engine::LayerColor* whiteRow(const engine::Size& size) {
     return engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), size.width, size.height);
 }
 
+// The size of a plain settings row: full width, a share of the height.
+engine::Size settingRowSize() {
+    const engine::Size visible = Utility::getVisibleSize();
+    return {visible.width, visible.height * kRowShare};
+}
+
+// A white row of `size` with `name` at its left.
+engine::LayerColor* namedRow(const std::string& name, const engine::Size& size) {
+    engine::LayerColor* row = whiteRow(size);
+    if (engine::Label* label = parts::addTo(row, parts::makeLabel(name, parts::kFontRegular, 30, kRowTextColor))) {
+        label->setAnchorPoint(engine::Vec2{0, 0.5f});
+        label->setPosition(0.05f * size.width, size.height / 2);
+    }
+    return row;
+}
+
 }  // namespace
 
 SettingMenuLayer* SettingMenuLayer::create() { return engine::createAutoreleased<SettingMenuLayer>(); }
@@ -328,13 +344,8 @@ engine::Node* SettingMenuLayer::createDefaultCandidateSprite(DefaultCandidate* r
 
 engine::Node* SettingMenuLayer::createPrefrenceSprite(PrefrencesData* record) {
     if (!record) return nullptr;
-    const engine::Size visible = Utility::getVisibleSize();
-    const engine::Size size{visible.width, visible.height * kRowShare};
-    engine::LayerColor* row = whiteRow(size);
-    if (engine::Label* name = parts::addTo(row, parts::makeLabel(record->getName(), parts::kFontRegular, 30, kRowTextColor))) {
-        name->setAnchorPoint(engine::Vec2{0, 0.5f});
-        name->setPosition(0.05f * size.width, size.height / 2);
-    }
+    const engine::Size size = settingRowSize();
+    engine::LayerColor* row = namedRow(record->getName(), size);
     engine::Sprite* on = Utility::getSpriteFromCache("on.png");
     engine::Sprite* off = Utility::getSpriteFromCache("off.png");
     if (on && off) {
@@ -356,13 +367,8 @@ engine::Node* SettingMenuLayer::createPrefrenceSprite(PrefrencesData* record) {
 
 engine::Node* SettingMenuLayer::createHelpSprite(HelpData* record) {
     if (!record) return nullptr;
-    const engine::Size visible = Utility::getVisibleSize();
-    const engine::Size size{visible.width, visible.height * kRowShare};
-    engine::LayerColor* row = whiteRow(size);
-    if (engine::Label* name = parts::addTo(row, parts::makeLabel(record->getName(), parts::kFontRegular, 30, kRowTextColor))) {
-        name->setAnchorPoint(engine::Vec2{0, 0.5f});
-        name->setPosition(0.05f * size.width, size.height / 2);
-    }
+    const engine::Size size = settingRowSize();
+    engine::LayerColor* row = namedRow(record->getName(), size);
     if (engine::Sprite* icon = parts::addTo(row, Utility::getSpriteFromCache(record->getImageUrl()))) {
         icon->setPosition(0.85f * size.width, size.height / 2);
         if (record->getIdentity() == kHelpFacebook || record->getIdentity() == kHelpTwitter) icon->setColor(kTitleColor);

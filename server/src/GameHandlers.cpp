@@ -23,8 +23,8 @@ int statNumber(const rapidjson::Value& entry, const char* name) {
 }
 
 // "correct_incorrect_stat": [{"<category>": {"totalquestion": "n", "totalcorrect": "n", ...}, ...}]
-std::vector<std::array<int, 3>> readStat(const RequestBody& b) {
-    std::vector<std::array<int, 3>> out;
+std::vector<CategoryTally> readStat(const RequestBody& b) {
+    std::vector<CategoryTally> out;
     const rapidjson::Value* stat = b.value("correct_incorrect_stat");
     if (!stat || stat->IsNull()) return out;
     if (!stat->IsArray()) throw BadRequest("correct_incorrect_stat must be an array");
@@ -42,7 +42,7 @@ std::vector<std::array<int, 3>> readStat(const RequestBody& b) {
             const int asked = statNumber(m.value, "totalquestion");
             const int right = statNumber(m.value, "totalcorrect");
             if (right > asked) throw BadRequest("correct_incorrect_stat counts more right answers than questions");
-            out.push_back({static_cast<int>(category), asked, right});
+            out.push_back(CategoryTally{static_cast<int>(category), asked, right});
         }
     }
     return out;

@@ -28,6 +28,8 @@ CREATE TABLE IF NOT EXISTS users (
   add_time INTEGER NOT NULL DEFAULT 0,
   badge INTEGER NOT NULL DEFAULT 0,
   bot_accuracy REAL,
+  -- The digest of the Facebook access token given when the Facebook id was linked.
+  facebook_token_hash TEXT,
   created_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS users_bots ON users(bot_accuracy) WHERE bot_accuracy IS NOT NULL;
@@ -89,6 +91,25 @@ CREATE TABLE IF NOT EXISTS reset_tokens (
   expires_at INTEGER NOT NULL
 );
 
+-- Live sessions, by the digest of their token; the token itself is never stored.
+CREATE TABLE IF NOT EXISTS sessions (
+  token_hash TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_id);
+
+-- Replies by the client's Idempotency-Key, kept for a day.
+CREATE TABLE IF NOT EXISTS idempotency_keys (
+  key TEXT PRIMARY KEY,
+  path TEXT NOT NULL,
+  caller_id INTEGER NOT NULL,
+  reply TEXT NOT NULL,
+  session_for INTEGER NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idempotency_keys_age ON idempotency_keys(created_at);
+
 CREATE TABLE IF NOT EXISTS match_pool (
   user_id INTEGER NOT NULL REFERENCES users(id),
   mode INTEGER NOT NULL,
@@ -98,8 +119,22 @@ CREATE TABLE IF NOT EXISTS match_pool (
 )SQL";
 }  // namespace
 
+namespace {
+bool hasColumn(Connection& c, const char* table, const char* column) {
+    Statement& s = c.prepare(std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?1");
+    s.bind(1, column);
+    return s.step();
+}
+}  // namespace
+
 void createSchema(Database& db) {
-    db.write([](Connection& c) { c.execute(kSchema); });
+    db.write([](Connection& c) {
+        c.execute(kSchema);
+        // Added after the first release: folders made before keep their rows.
+        if (!hasColumn(c, "users", "facebook_token_hash")) {
+            c.execute("ALTER TABLE users ADD COLUMN facebook_token_hash TEXT");
+        }
+    });
 }
 
 }  // namespace caucora::server

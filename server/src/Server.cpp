@@ -14,6 +14,7 @@
 #include "Log.hpp"
 #include "MailOutbox.hpp"
 #include "Router.hpp"
+#include "RequestGuard.hpp"
 #include "Schema.hpp"
 
 namespace caucora::server {
@@ -41,6 +42,7 @@ struct Server::Impl {
     PasswordHasher hasher;
     MailOutbox outbox;
     BotBrain bots;
+    RequestGuard guard{database, config.requireSessions};
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<Games> games;
     httplib::Server http;
@@ -77,7 +79,7 @@ int Server::start() {
     const std::string publicUrl =
         s.config.publicUrl.empty() ? "http://" + s.config.host + ":" + std::to_string(s.port) : s.config.publicUrl;
     s.accounts = std::make_unique<Accounts>(s.database, s.content, s.hasher, s.outbox, publicUrl);
-    Router router(s.http, s.log, s.content.partyId);
+    Router router(s.http, s.log, s.content.partyId, s.guard);
     addAccountHandlers(router, *s.accounts);
     addGameHandlers(router, *s.games, *s.accounts);
     addContentHandlers(router, s.content);

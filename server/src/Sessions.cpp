@@ -1,0 +1,62 @@
+#include "Sessions.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "PasswordHasher.hpp"
+#include "Users.hpp"
+
+namespace caucora::server {
+
+namespace {
+constexpr size_t kTokenLength = 64;
+
+bool isSessionToken(std::string_view token) {
+    return token.size() == kTokenLength && std::all_of(token.begin(), token.end(), [](char ch) {
+               return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f');
+           });
+}
+}  // namespace
+
+std::string openSession(Connection& c, std::int64_t userId) {
+    const std::string token = randomToken();
+    c.prepare("INSERT INTO sessions (token_hash, user_id, created_at) VALUES (?1, ?2, ?3)")
+        .bind(1, tokenDigest(token))
+        .bind(2, userId)
+        .bind(3, nowSeconds())
+        .run();
+    return token;
+}
+
+std::optional<std::int64_t> sessionUser(Connection& c, std::string_view token) {
+    if (!isSessionToken(token)) return std::nullopt;
+    Statement& s = c.prepare("SELECT user_id FROM sessions WHERE token_hash = ?1");
+    s.bind(1, tokenDigest(token));
+    if (!s.step()) return std::nullopt;
+    return s.integer(0);
+}
+
+void endSessions(Connection& c, std::int64_t userId, std::string_view keepToken) {
+    c.prepare("DELETE FROM sessions WHERE user_id = ?1 AND token_hash <> ?2")
+        .bind(1, userId)
+        .bind(2, keepToken.empty() ? std::string() : tokenDigest(keepToken))
+        .run();
+}
+
+std::string bearerToken(std::string_view authorization) {
+    constexpr std::string_view kScheme = "Bearer ";
+    if (authorization.size() <= kScheme.size()) return {};
+    for (size_t i = 0; i < kScheme.size(); ++i) {
+        // The scheme name is case-insensitive in HTTP.
+        if (std::tolower(static_cast<unsigned char>(authorization[i])) !=
+            std::tolower(static_cast<unsigned char>(kScheme[i]))) {
+            return {};
+        }
+    }
+    std::string_view token = authorization.substr(kScheme.size());
+    while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
+    while (!token.empty() && token.back() == ' ') token.remove_suffix(1);
+    return std::string(token);
+}
+
+}  // namespace caucora::server

@@ -2,12 +2,12 @@
 
 namespace caucora::server {
 
-Database::Database(std::string path) : path_(std::move(path)) {
+Database::Database(std::string path, WalLimits limits) : path_(std::move(path)) {
     // Memory statistics take one process-wide mutex on every allocation, which serialises all
     // connections. This only works before SQLite starts; later it fails harmlessly.
     static std::once_flag configured;
     std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
-    writes_ = std::make_unique<WriteQueue>(path_);
+    writes_ = std::make_unique<WriteQueue>(path_, limits);
 }
 
 void Database::endRead(Connection& c) {

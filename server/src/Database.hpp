@@ -19,7 +19,7 @@ namespace caucora::server {
 class Database {
 public:
     // Opens (creating if needed) the file at `path` in WAL mode.
-    explicit Database(std::string path);
+    explicit Database(std::string path, WalLimits limits = {});
 
     // Runs `work` on one consistent snapshot of the database.
     template <typename F>

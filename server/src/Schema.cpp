@@ -61,8 +61,12 @@ CREATE TABLE IF NOT EXISTS games (
   progress BLOB NOT NULL,
   updated_at INTEGER NOT NULL
 );
-CREATE INDEX IF NOT EXISTS games_player1 ON games(player1);
-CREATE INDEX IF NOT EXISTS games_player2 ON games(player2);
+-- A player's games in the order of the list (open ones first, then the newest), from either
+-- side, so that the list reads its first rows without sorting all of them.
+CREATE INDEX IF NOT EXISTS games_list1 ON games(player1, completed, updated_at DESC, id DESC);
+CREATE INDEX IF NOT EXISTS games_list2 ON games(player2, completed, updated_at DESC, id DESC);
+DROP INDEX IF EXISTS games_player1;
+DROP INDEX IF EXISTS games_player2;
 
 -- The states of a game as they were when it was created; what happens in them is in
 -- games.progress.

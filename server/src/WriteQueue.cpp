@@ -3,18 +3,13 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace caucora::server {
 
-namespace {
-// Pages in the log after which a checkpoint is started.
-constexpr int kCheckpointPages = 1000;
-
-}  // namespace
-
 int WriteQueue::onCommit(void* self, sqlite3*, const char*, int logPages) {
-    if (logPages >= kCheckpointPages) {
-        auto* db = static_cast<WriteQueue*>(self);
+    auto* db = static_cast<WriteQueue*>(self);
+    if (logPages >= db->limits_.checkpointPages) {
         {
             std::lock_guard<std::mutex> lock(db->checkpointMutex_);
             db->checkpointDue_ = true;
@@ -24,8 +19,9 @@ int WriteQueue::onCommit(void* self, sqlite3*, const char*, int logPages) {
     return SQLITE_OK;
 }
 
-WriteQueue::WriteQueue(const std::string& path) : path_(path) {
+WriteQueue::WriteQueue(const std::string& path, WalLimits limits) : path_(path), limits_(limits) {
     writer_ = std::make_unique<Connection>(path_);
+    writer_->execute(("PRAGMA journal_size_limit=" + std::to_string(limits_.journalSizeLimit)).c_str());
     // Replaces SQLite's own checkpoint after commits, which would run on the committing thread.
     sqlite3_wal_hook(writer_->handle(), &WriteQueue::onCommit, this);
     checkpointer_ = std::thread([this] { checkpointLoop(); });
@@ -55,7 +51,11 @@ WriteQueue::~WriteQueue() {
 }
 
 void WriteQueue::checkpointLoop() {
+    pthread_setname_np(pthread_self(), "db-checkpoint");
     Connection connection(path_);
+    // The busy wait bounds how long a truncate waits for the writer and the readers.
+    sqlite3_busy_timeout(connection.handle(), static_cast<int>(limits_.truncateWait.count()));
+    const std::filesystem::path log = path_ + "-wal";
     std::unique_lock<std::mutex> lock(checkpointMutex_);
     while (!checkpointStopping_) {
         checkpointWake_.wait_for(lock, std::chrono::seconds(1), [this] { return checkpointStopping_ || checkpointDue_; });
@@ -63,6 +63,12 @@ void WriteQueue::checkpointLoop() {
         lock.unlock();
         // Passive: copies what it can without waiting for readers or writers.
         sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        std::error_code ignored;
+        const auto size = std::filesystem::file_size(log, ignored);
+        if (!ignored && static_cast<std::int64_t>(size) > limits_.truncateBytes) {
+            // Fails with SQLITE_BUSY when a reader still pins the log; the next round tries again.
+            sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
         lock.lock();
     }
 }

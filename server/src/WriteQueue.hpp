@@ -14,9 +14,14 @@
 //   - the waker wakes the callers of a committed group (a wake-up costs a few microseconds,
 //     which the writer would otherwise spend per write instead of per group);
 //   - the checkpointer copies the log back into the database on a connection of its own,
-//     so that neither the copy nor its fsync ever holds up a write.
+//     so that neither the copy nor its fsync ever holds up a write. Copying alone never
+//     shrinks the log under steady writes (some reader always pins a part of it), so once the
+//     log passes WalLimits::truncateBytes the checkpointer also truncates it, waiting for the
+//     readers a few milliseconds at most; the log stays bounded and the disk does not fill.
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -29,10 +34,18 @@
 
 namespace caucora::server {
 
+// How large the write-ahead log may grow.
+struct WalLimits {
+    int checkpointPages = 1000;                    // log pages after which a copy-back starts
+    std::int64_t truncateBytes = 16 << 20;         // log size past which it is truncated
+    std::int64_t journalSizeLimit = 64 << 20;      // what a reset log keeps of its file
+    std::chrono::milliseconds truncateWait{50};    // longest wait for readers before a truncate
+};
+
 class WriteQueue {
 public:
     // Opens the writing connection on `path` and starts the three threads.
-    explicit WriteQueue(const std::string& path);
+    explicit WriteQueue(const std::string& path, WalLimits limits = {});
     // Commits what is still queued (its callers are waiting), then stops the threads.
     ~WriteQueue();
     WriteQueue(const WriteQueue&) = delete;
@@ -62,6 +75,7 @@ private:
     static int onCommit(void* self, sqlite3* db, const char* name, int logPages);
 
     std::string path_;
+    WalLimits limits_;
     std::unique_ptr<Connection> writer_;  // used only by the writer thread
 
     std::mutex queueMutex_;

@@ -48,9 +48,14 @@ bool isPlausibleEmail(const std::string& email) {
     });
 }
 
-Accounts::Accounts(Database& db, const Content& content, const PasswordHasher& hasher, MailOutbox& outbox,
-                   std::string publicUrl)
-    : db_(db), content_(content), hasher_(hasher), outbox_(outbox), publicUrl_(std::move(publicUrl)) {}
+Accounts::Accounts(Database& db, SessionCache& sessions, const Content& content, const PasswordHasher& hasher,
+                   MailOutbox& outbox, std::string publicUrl)
+    : db_(db),
+      sessions_(sessions),
+      content_(content),
+      hasher_(hasher),
+      outbox_(outbox),
+      publicUrl_(std::move(publicUrl)) {}
 
 std::string Accounts::candidateName(int candidateId) const {
     const Candidate* c = content_.candidate(candidateId);
@@ -214,7 +219,7 @@ User Accounts::updateProfile(std::int64_t userId, const ProfileUpdate& p, const 
         // The form always sends an empty Facebook id; it never unlinks an account.
         updateUser(c, u);
         setPasswordHash(c, u.id, hash);
-        if (passwordChanged) endSessions(c, u.id, sessionToken);
+        if (passwordChanged) endSessions(c, sessions_, u.id, sessionToken);
         return u;
     });
 }
@@ -263,7 +268,7 @@ void Accounts::logout(std::int64_t userId, const std::string& deviceToken) {
             u.deviceToken.clear();
             updateUser(c, u);
         }
-        endSessions(c, u.id);
+        endSessions(c, sessions_, u.id);
     });
 }
 
@@ -273,7 +278,7 @@ std::string Accounts::setPassword(std::int64_t userId, const std::string& passwo
     return db_.write([&](Connection& c) {
         requireUser(c, userId);
         setPasswordHash(c, userId, hash);
-        endSessions(c, userId);
+        endSessions(c, sessions_, userId);
         return openSession(c, userId);
     });
 }
@@ -312,7 +317,7 @@ bool Accounts::resetPassword(const std::string& token, const std::string& passwo
         const std::int64_t userId = find.integer(0);
         setPasswordHash(c, userId, hash);
         c.prepare("DELETE FROM reset_tokens WHERE user_id = ?1").bind(1, userId).run();
-        endSessions(c, userId);
+        endSessions(c, sessions_, userId);
         return true;
     });
 }

@@ -18,6 +18,7 @@
 #include "Game.hpp"
 #include "MailOutbox.hpp"
 #include "PasswordHasher.hpp"
+#include "Sessions.hpp"
 #include "Users.hpp"
 
 namespace caucora::server {
@@ -57,8 +58,8 @@ struct Friend {
 
 class Accounts {
 public:
-    Accounts(Database& db, const Content& content, const PasswordHasher& hasher, MailOutbox& outbox,
-             std::string publicUrl);
+    Accounts(Database& db, SessionCache& sessions, const Content& content, const PasswordHasher& hasher,
+             MailOutbox& outbox, std::string publicUrl);
 
     // `callerId`: the player whose live session the request carried, if any.
     SignedIn registerUser(const Registration& r, std::optional<std::int64_t> callerId);
@@ -92,6 +93,7 @@ private:
     bool linkFacebookId(Connection& c, User& user, const std::string& facebookId);
 
     Database& db_;
+    SessionCache& sessions_;
     const Content& content_;
     const PasswordHasher& hasher_;
     MailOutbox& outbox_;

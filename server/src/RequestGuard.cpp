@@ -69,7 +69,9 @@ Caller RequestGuard::identify(const RequestBody& body, std::string_view authoriz
     Caller caller;
     const std::string token = bearerToken(authorization);
     if (!token.empty()) {
-        caller.userId = db_.read([&](Connection& c) { return sessionUser(c, token); });
+        caller.userId = sessionUser(sessions_, token, [&](const std::string& digest) {
+            return db_.read([&](Connection& c) { return sessionUserOfDigest(c, digest); });
+        });
         if (caller.userId) caller.token = token;
     }
     for (const char* member : kPlayerMembers) {

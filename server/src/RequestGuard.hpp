@@ -21,6 +21,7 @@
 
 #include "Database.hpp"
 #include "RequestBody.hpp"
+#include "Sessions.hpp"
 
 namespace caucora::server {
 
@@ -36,7 +37,8 @@ struct Caller {
 class RequestGuard {
 public:
     // `requireSessions` false lets a request without any session name a player (see ServerConfig).
-    explicit RequestGuard(Database& db, bool requireSessions = true) : db_(db), requireSessions_(requireSessions) {}
+    RequestGuard(Database& db, SessionCache& sessions, bool requireSessions = true)
+        : db_(db), sessions_(sessions), requireSessions_(requireSessions) {}
 
     using Handler = std::function<std::string(const Caller&)>;
 
@@ -51,6 +53,7 @@ private:
                             const Handler& handler);
 
     Database& db_;
+    SessionCache& sessions_;
     const bool requireSessions_;
     std::mutex inFlightMutex_;
     std::condition_variable inFlightDone_;

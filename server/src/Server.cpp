@@ -42,7 +42,8 @@ struct Server::Impl {
     PasswordHasher hasher;
     MailOutbox outbox;
     BotBrain bots;
-    RequestGuard guard{database, config.requireSessions};
+    SessionCache sessions;
+    RequestGuard guard{database, sessions, config.requireSessions};
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<Games> games;
     httplib::Server http;
@@ -78,7 +79,7 @@ int Server::start() {
 
     const std::string publicUrl =
         s.config.publicUrl.empty() ? "http://" + s.config.host + ":" + std::to_string(s.port) : s.config.publicUrl;
-    s.accounts = std::make_unique<Accounts>(s.database, s.content, s.hasher, s.outbox, publicUrl);
+    s.accounts = std::make_unique<Accounts>(s.database, s.sessions, s.content, s.hasher, s.outbox, publicUrl);
     Router router(s.http, s.log, s.content.partyId, s.guard);
     addAccountHandlers(router, *s.accounts);
     addGameHandlers(router, *s.games, *s.accounts);

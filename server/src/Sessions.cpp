@@ -28,15 +28,37 @@ std::string openSession(Connection& c, std::int64_t userId) {
     return token;
 }
 
-std::optional<std::int64_t> sessionUser(Connection& c, std::string_view token) {
-    if (!isSessionToken(token)) return std::nullopt;
+namespace {
+std::optional<std::int64_t> userOfDigest(Connection& c, const std::string& digest) {
     Statement& s = c.prepare("SELECT user_id FROM sessions WHERE token_hash = ?1");
-    s.bind(1, tokenDigest(token));
+    s.bind(1, digest);
     if (!s.step()) return std::nullopt;
     return s.integer(0);
 }
+}  // namespace
 
-void endSessions(Connection& c, std::int64_t userId, std::string_view keepToken) {
+void SessionCache::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    users_.clear();
+    ++generation_;
+}
+
+std::optional<std::int64_t> sessionUser(Connection& c, std::string_view token) {
+    if (!isSessionToken(token)) return std::nullopt;
+    return userOfDigest(c, tokenDigest(token));
+}
+
+std::optional<std::int64_t> sessionUser(SessionCache& cache, std::string_view token,
+                                        const std::function<std::optional<std::int64_t>(const std::string& digest)>& read) {
+    if (!isSessionToken(token)) return std::nullopt;
+    const std::string digest = tokenDigest(token);
+    return cache.find(digest, [&] { return read(digest); });
+}
+
+std::optional<std::int64_t> sessionUserOfDigest(Connection& c, const std::string& digest) { return userOfDigest(c, digest); }
+
+void endSessions(Connection& c, SessionCache& cache, std::int64_t userId, std::string_view keepToken) {
+    c.afterCommit([&cache] { cache.clear(); });
     c.prepare("DELETE FROM sessions WHERE user_id = ?1 AND token_hash <> ?2")
         .bind(1, userId)
         .bind(2, keepToken.empty() ? std::string() : tokenDigest(keepToken))

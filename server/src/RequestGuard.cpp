@@ -138,8 +138,9 @@ std::string RequestGuard::runAndStore(const std::string& path, const Caller& cal
         refusal = e.what();
         reply = envelope(false, refusal);
     }
-    auto [withoutToken, token] = splitSessionToken(reply);
-    StoredReply record{path, caller.userId.value_or(0), std::move(withoutToken), 0};
+    auto split = splitSessionToken(reply);
+    const std::string token = std::move(split.second);
+    StoredReply record{path, caller.userId.value_or(0), std::move(split.first), 0};
     if (!token.empty()) {
         record.sessionFor = db_.read([&](Connection& c) { return sessionUser(c, token); }).value_or(0);
     }

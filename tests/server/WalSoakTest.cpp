@@ -78,7 +78,7 @@ TEST_F(WalSoak, TheLogStaysUnder64MiBWhileReportsKeepComing) {
         const std::uintmax_t size = std::filesystem::file_size(log, ignored);
         largest = std::max(largest, size);
         const long now = reports.load();
-        std::printf("soak second %d: %ld reports/s, log %.1f MiB\n", second, now - before, size / 1048576.0);
+        std::printf("soak second %d: %ld reports/s, log %.1f MiB\n", second, now - before, static_cast<double>(size) / 1048576.0);
         before = now;
     }
     stop = true;

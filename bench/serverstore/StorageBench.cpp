@@ -1,7 +1,8 @@
 // The storage side of the reference server under load on loopback, 64 keep-alive connections
 // with one client thread each, a fixed time per run:
 //   - ConstantReply: the same HTTP library answering a fixed games-list text (the reference);
-//   - GamesList/10 and GamesList/1000: the games list of players with 10 and 1,000 games;
+//   - GamesList/10, /100, /1000: the games list of players with 10, 100 and 1,000 games (the
+//     list holds at most 100, so /100 and /1000 send replies of the same size);
 //   - TurnReport: Full Primary turn reports, right and wrong in turn.
 // Each run reports requests per second ("rps") and the 99th-percentile latency ("p99_us").
 // Run with --benchmark_enable_random_interleaving=true so that the ratios compare runs taken
@@ -58,7 +59,7 @@ std::string reportBody(const std::string& user, const std::string& game, bool ri
 
 bool ok(const httplib::Result& r) { return r && r->status == 200; }
 
-// The server with players of 10 and of 1,000 games against bots, and the constant server.
+// The server with players of 10, 100 and 1,000 games against bots, and the constant server.
 struct Fixture {
     Fixture() {
         folder = std::filesystem::temp_directory_path() / ("caucora-storage-bench-" + std::to_string(std::random_device{}()));
@@ -70,7 +71,7 @@ struct Fixture {
         config.threads = kConnections;
         server = std::make_unique<caucora::server::Server>(config);
         server->start();
-        for (int games : {10, 1000}) players[games] = makePlayers(games, games == 10 ? kConnections : 16);
+        for (int games : {10, 100, 1000}) players[games] = makePlayers(games, games == 10 ? kConnections : 16);
         httplib::Client client("127.0.0.1", server->port());
         const Player& p = players[10].front();
         listReply = client.Post("/game/getMyGames", p.session, userBody(p.id), "application/json")->body;
@@ -237,7 +238,7 @@ void BM_TurnReport(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ConstantReply)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GamesList)->Arg(10)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesList)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnReport)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -9,7 +9,7 @@
 #include "engine/EditBox.hpp"
 #include "engine/MenuItem.hpp"
 #include "engine/Scene.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "net/ServerListener.hpp"
 
 namespace caucora::desktop {

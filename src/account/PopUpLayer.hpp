@@ -18,6 +18,7 @@
 // A picture that cannot be found leaves its part of the dialog out (with a log line).
 
 #include "app/CMSceneParent.hpp"
+#include "app/OverlayTags.hpp"
 #include "engine/RefPtr.hpp"
 
 namespace engine {
@@ -30,14 +31,9 @@ namespace caucora {
 enum PType : int {
     kPopUpVoting = 1,          // voting offer
     kPopUpPassword = 3,        // password offer
-    kPopUpNetworkFailure = 4,  // network failure: tag 12345, z-order 100
-    kPopUpWaiting = 5,         // waiting indicator: tag 54321, z-order 1000
+    kPopUpNetworkFailure = 4,  // network failure: kNetworkFailurePopUpTag / ZOrder
+    kPopUpWaiting = 5,         // waiting indicator: kWaitingPopUpTag / ZOrder
 };
-
-inline constexpr int kWaitingPopUpTag = 54321;
-inline constexpr int kWaitingPopUpZOrder = 1000;
-inline constexpr int kNetworkFailurePopUpTag = 12345;
-inline constexpr int kNetworkFailurePopUpZOrder = 100;
 
 class PopUpLayer : public CMLayerParent {
 public:

@@ -12,8 +12,4 @@ inline constexpr int kNetworkFailurePopUpZOrder = 100;
 inline constexpr int kWaitingPopUpTag = 54321;
 inline constexpr int kWaitingPopUpZOrder = 1000;
 
-// A tutorial overlay (TutorialLayer tags itself), added to the running scene at this z-order.
-inline constexpr int kTutorialOverlayTag = 78678;
-inline constexpr int kTutorialOverlayZOrder = 1000;
-
 }  // namespace caucora

@@ -6,12 +6,11 @@
 
 #include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
+#include "engine/ProcessState.hpp"
 #include "engine/Value.hpp"
 
 namespace engine {
 namespace {
-
-UserDefault* theStore = nullptr;
 
 bool exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
@@ -30,14 +29,12 @@ std::string doubleText(double value) {
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
-    if (!theStore) theStore = new UserDefault(FileUtils::getInstance()->getWritablePath() + kFileName);
-    return theStore;
+    return ProcessState::instance<UserDefault>(
+        kUserDefaultSlot, [] { return new UserDefault(FileUtils::getInstance()->getWritablePath() + kFileName); },
+        [](UserDefault* gone) { delete gone; });
 }
 
-void UserDefault::destroyInstance() {
-    delete theStore;
-    theStore = nullptr;
-}
+void UserDefault::destroyInstance() { ProcessState::destroy(kUserDefaultSlot); }
 
 UserDefault::UserDefault(const std::string& path) {
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {

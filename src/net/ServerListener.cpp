@@ -1,6 +1,7 @@
 #include "net/ServerListener.hpp"
 
 #include "app/Config.hpp"
+#include "app/GameSlots.hpp"
 #include "app/Utility.hpp"
 #include "data/CMCandidates.hpp"
 #include "engine/Director.hpp"
@@ -19,7 +20,6 @@
 
 namespace caucora {
 namespace {
-ServerListener* theListener = nullptr;
 
 // Makes `offer` the reply being told for one delivery, and puts back the outer one after.
 class DeliveryScope {
@@ -33,6 +33,7 @@ private:
     ReplyHandOver*& slot_;
     ReplyHandOver* outer_;
 };
+
 constexpr const char* kJsonHeader = "Content-Type: application/json; charset=utf-8";
 }  // namespace
 
@@ -42,14 +43,18 @@ std::string ServerListener::requestUrlJson;
 int ServerListener::requestTypeForJson = 0;
 
 ServerListener* ServerListener::getInstance() {
-    if (!theListener) {
-        theListener = new ServerListener();
-        theListener->init();
-    }
-    return theListener;
+    if (ServerListener* listener = getInstanceIfExists()) return listener;
+    ServerListener* made = engine::ProcessState::adopt(kServerListenerSlot, new ServerListener(), [](ServerListener* gone) {
+        gone->release();
+        forgetLastRequest();
+    });
+    made->init();
+    return made;
 }
 
-ServerListener* ServerListener::getInstanceIfExists() { return theListener; }
+ServerListener* ServerListener::getInstanceIfExists() {
+    return engine::ProcessState::find<ServerListener>(kServerListenerSlot);
+}
 
 bool ServerListener::readReply(const std::string& json, rapidjson::Document& document) {
     ServerListener* listener = getInstanceIfExists();
@@ -58,8 +63,11 @@ bool ServerListener::readReply(const std::string& json, rapidjson::Document& doc
 }
 
 void ServerListener::destroyInstance() {
-    ServerListener* listener = std::exchange(theListener, nullptr);
-    if (listener) listener->release();
+    engine::ProcessState::destroy(kServerListenerSlot);
+    forgetLastRequest();
+}
+
+void ServerListener::forgetLastRequest() {
     retryCount = 0;
     jsonsting.clear();
     requestUrlJson.clear();

@@ -120,6 +120,8 @@ public:
     ~ServerListener() override;
 
 private:
+    // Clears the statics above.
+    static void forgetLastRequest();
     void sendRequest(const std::string& body, ServerRequest kind);
     void post(const std::string& url, const std::string& body, int kind, int retries);
     void retryForRequest(engine::HttpRequest* request, int retries);

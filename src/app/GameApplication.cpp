@@ -10,6 +10,7 @@
 #include "engine/Director.hpp"
 #include "engine/GLView.hpp"
 #include "engine/Log.hpp"
+#include "engine/UserDefault.hpp"
 #include "engine/Value.hpp"
 #include "lobby/MenuScene.hpp"
 
@@ -58,11 +59,14 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     if (Utility::getOnGameScene()) {
+        engine::UserDefault::Batch batch;
         SavedLastStateGame* saved = SavedLastStateGame::getInstance();
         saved->setDefaultTime(Utility::getCurrentTime());
         saved->setTime(engine::formatString("%i", Utility::timeForAnswer));
         saved->setTimeWhenExit(Utility::timeForAnswer);
     }
+    // The app may be killed in the background without another word: make it all durable now.
+    engine::UserDefault::getInstance()->flush();
     SoundManager::pauseMusic();
 }
 

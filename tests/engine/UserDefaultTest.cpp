@@ -91,15 +91,17 @@ TEST_F(UserDefaultTest, AProcessKilledAtAnyPointLeavesEveryReturnedWriteAndNoTor
             }
         }
         ::close(pipeEnds[1]);
-        ::usleep(std::uniform_int_distribution<int>(2000, 60000)(random));
-        ::kill(child, SIGKILL);
+        // The kill falls at a random point once the child is writing (a loaded machine may
+        // take a while to start it).
         int lastReturned = -1;
+        ASSERT_EQ(::read(pipeEnds[0], &lastReturned, sizeof lastReturned), static_cast<ssize_t>(sizeof lastReturned));
+        ::usleep(std::uniform_int_distribution<int>(1000, 30000)(random));
+        ::kill(child, SIGKILL);
         for (int i = 0; ::read(pipeEnds[0], &i, sizeof i) == sizeof i;) lastReturned = i;
         ::close(pipeEnds[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
-        ASSERT_GT(lastReturned, 0) << "the child wrote nothing before it was killed";
 
         auto* store = UserDefault::getInstance();
         ASSERT_FALSE(logContains("in memory only")) << "the store did not reopen";

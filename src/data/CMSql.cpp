@@ -61,6 +61,10 @@ int CMSql::makeConnection() {
     lastErrorMessage_.clear();
     installObserver();
     unasked_.invalidate();
+    // The screens open and close the store around their work, a hundred times a round: a
+    // close must not checkpoint (and sync) the log and delete it each time. The log stays
+    // beside the file and is folded in by the automatic checkpoints as it grows.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_update_hook(db_, &CMSql::updateCallback, this);
     // Write-ahead log + NORMAL: never corrupt after a crash, no disk sync on each commit.
     executeQuery("PRAGMA journal_mode=WAL");

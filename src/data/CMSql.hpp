@@ -8,7 +8,8 @@
 //
 // The file runs in write-ahead-log mode with synchronous=NORMAL: a crash of the app or of the
 // device never corrupts it (at worst a power cut forgets the last few commits: asked flags or
-// a batch of a download that is repeated), and no commit waits for the disk to sync.
+// a batch of a download that is repeated), and no commit waits for the disk to sync. Closing
+// the connection leaves the log in place, unsynced, for the next connection to go on with.
 //
 // Statements run through executeQuery and queryRows are prepared once per connection and
 // reused, so a batch written many times is compiled once; fetchRows reuses the current

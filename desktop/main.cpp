@@ -23,6 +23,7 @@
 #include "engine/Log.hpp"
 #include "engine/MessageBox.hpp"
 #include "engine/Scene.hpp"
+#include "engine/UserDefault.hpp"
 
 namespace {
 
@@ -120,5 +121,6 @@ int main(int argc, char** argv) {
 
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
+    engine::UserDefault::destroyInstance();  // quitting flushes the settings' log into the file
     return exitCode;
 }

@@ -18,7 +18,7 @@
 #include "data/QuestionStartKeys.hpp"
 #include "engine/AutoreleasePool.hpp"
 #include "engine/Director.hpp"
-#include "engine/FakeHttpTransport.hpp"
+#include "testing/FakeHttpTransport.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/GLView.hpp"
 #include "engine/HttpClient.hpp"

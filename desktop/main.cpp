@@ -17,6 +17,7 @@
 #include "app/Config.hpp"
 #include "app/GameApplication.hpp"
 #include "app/NativeBridge.hpp"
+#include "lobby/GameScreens.hpp"
 #include "engine/Director.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/HttpClient.hpp"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     director->setSceneChangeObserver(
         [](engine::Scene* scene) { std::printf("scene: %s\n", caucora::desktop::Robot::sceneName(scene).c_str()); });
 
+    caucora::GameScreens::install();
     int exitCode = 0;
     {
         caucora::GameApplication app;

@@ -24,6 +24,7 @@
 #include "engine/Log.hpp"
 #include "engine/MessageBox.hpp"
 #include "engine/Scene.hpp"
+#include "engine/UserDefault.hpp"
 
 namespace {
 
@@ -122,5 +123,6 @@ int main(int argc, char** argv) {
 
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
+    engine::UserDefault::destroyInstance();  // quitting flushes the settings' log into the file
     return exitCode;
 }

@@ -7,6 +7,7 @@
 #include "engine/Director.hpp"
 #include "engine/GLView.hpp"
 #include "engine/Log.hpp"
+#include "engine/UserDefault.hpp"
 #include "engine/Value.hpp"
 
 namespace caucora {
@@ -54,6 +55,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     screens().appWentToBackground();
+    // The app may be killed in the background without another word: make it all durable now.
+    engine::UserDefault::getInstance()->flush();
     SoundManager::pauseMusic();
 }
 

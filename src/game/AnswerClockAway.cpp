@@ -5,12 +5,14 @@
 #include "app/Utility.hpp"
 #include "data/SavedLastStateGame.hpp"
 #include "engine/Log.hpp"
+#include "engine/UserDefault.hpp"
 #include "engine/Value.hpp"
 
 namespace caucora {
 
 void keepAnswerClockWhileAway() {
     if (!Utility::getOnGameScene()) return;
+    engine::UserDefault::Batch batch;  // the three land together
     SavedLastStateGame* saved = SavedLastStateGame::getInstance();
     saved->setDefaultTime(Utility::getCurrentTime());
     saved->setTime(engine::formatString("%i", Utility::timeForAnswer));

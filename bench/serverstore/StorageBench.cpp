@@ -107,7 +107,8 @@ struct Fixture {
         for (int i = 0; i < count; ++i) {
             threads.emplace_back([&, i] {
                 httplib::Client client("127.0.0.1", server->port());
-                const std::string email = "p" + std::to_string(games) + "-" + std::to_string(i) + "@example.com";
+                std::string email = std::to_string(games);
+                email.append("-").append(std::to_string(i)).append("@example.com");
                 const std::string reply = send(client, "/user/register", {},
                                                "{\"email\":\"" + email +
                                                    "\",\"candidate_id\":\"1\",\"loginwith\":\"0\",\"appid\":\"2\"}");

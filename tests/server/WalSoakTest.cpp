@@ -37,6 +37,7 @@ TEST_F(WalSoak, TheLogStaysUnder64MiBWhileReportsKeepComing) {
         threads.emplace_back([&, i] {
             const std::string& me = ids[static_cast<size_t>(i)];
             httplib::Client client("127.0.0.1", server->port());
+            client.set_tcp_nodelay(true);
             const auto headers = bearer(sessionOf(me));
             std::string game;
             bool right = false;

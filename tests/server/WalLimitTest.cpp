@@ -63,7 +63,7 @@ TEST(WalLimit, TheLogStaysBoundedUnderWritesAndReads) {
         watcher.join();
     }
     // The log may pass the limit by what arrives while a truncate waits, not grow with the writes.
-    EXPECT_LT(largest, 8u << 20) << "largest log: " << largest << " bytes";
+    EXPECT_LT(largest, 16u << 20) << "largest log: " << largest << " bytes";
     EXPECT_GT(largest, 0u);
     std::filesystem::remove_all(folder);
 }

@@ -20,6 +20,7 @@ struct StoredReply {
     std::int64_t callerId = 0;   // the session's player when it was sent, 0 for none
     std::string reply;           // without its "session_token" member
     std::int64_t sessionFor = 0; // when the reply carried a session: whose
+    std::string senderDigest;    // digest of the session token it came with, "" for none
 };
 
 // The reply stored under `key` within the last day.

@@ -8,6 +8,7 @@
 
 #include "Errors.hpp"
 #include "IdempotencyStore.hpp"
+#include "PasswordHasher.hpp"
 #include "Reply.hpp"
 #include "Sessions.hpp"
 #include "Users.hpp"
@@ -90,8 +91,7 @@ Caller RequestGuard::identify(const RequestBody& body, std::string_view authoriz
 
 std::string RequestGuard::handle(const std::string& path, const RequestBody& body, std::string_view authorization,
                                  std::string_view idempotencyKey, const Handler& handler) {
-    const Caller caller = identify(body, authorization);
-    if (idempotencyKey.empty() || isReadOnly(path)) return handler(caller);
+    if (idempotencyKey.empty() || isReadOnly(path)) return handler(identify(body, authorization));
     if (!isIdempotencyKey(idempotencyKey)) throw BadRequest("Idempotency-Key must be 32 lowercase hex characters");
     const std::string key(idempotencyKey);
 
@@ -114,13 +114,19 @@ std::string RequestGuard::handle(const std::string& path, const RequestBody& bod
     } release{*this, key};
 
     auto stored = db_.read([&](Connection& c) { return findStoredReply(c, key); });
+    const std::string token = bearerToken(authorization);
+    // The first copy may have ended the session it came with (logout, a new password): its
+    // retry, with the same key and the same token, still gets the reply it was given.
+    const bool sameSender = stored && !stored->senderDigest.empty() && !token.empty() &&
+                            stored->senderDigest == tokenDigest(token);
+    const Caller caller = sameSender ? Caller{stored->callerId, token} : identify(body, authorization);
     if (stored) {
         if (stored->path != path || stored->callerId != caller.userId.value_or(0)) {
             throw Refusal("This request key was already used for another request");
         }
         if (stored->sessionFor == 0) return stored->reply;
-        const std::string token = db_.write([&](Connection& c) { return openSession(c, stored->sessionFor); });
-        return withSessionToken(stored->reply, token);
+        const std::string fresh = db_.write([&](Connection& c) { return openSession(c, stored->sessionFor); });
+        return withSessionToken(stored->reply, fresh);
     }
     return runAndStore(path, caller, key, handler);
 }
@@ -140,7 +146,8 @@ std::string RequestGuard::runAndStore(const std::string& path, const Caller& cal
     }
     auto split = splitSessionToken(reply);
     const std::string token = std::move(split.second);
-    StoredReply record{path, caller.userId.value_or(0), std::move(split.first), 0};
+    StoredReply record{path, caller.userId.value_or(0), std::move(split.first), 0,
+                       caller.token.empty() ? std::string() : tokenDigest(caller.token)};
     if (!token.empty()) {
         record.sessionFor = db_.read([&](Connection& c) { return sessionUser(c, token); }).value_or(0);
     }

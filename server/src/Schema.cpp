@@ -110,6 +110,7 @@ CREATE TABLE IF NOT EXISTS idempotency_keys (
   caller_id INTEGER NOT NULL,
   reply TEXT NOT NULL,
   session_for INTEGER NOT NULL,
+  sender_hash TEXT NOT NULL,
   created_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS idempotency_keys_age ON idempotency_keys(created_at);

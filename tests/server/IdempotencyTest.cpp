@@ -151,5 +151,25 @@ TEST_F(Idempotency, AKeyIsForgottenAfterADay) {
     EXPECT_EQ(coins(ann), "80");
 }
 
+// The password set ends the session it came with: its retry (same key, same old token) still
+// gets its reply, with a fresh working session, while the old token opens nothing else.
+TEST_F(Idempotency, ARetryOfARequestThatEndedItsSessionIsStillAnswered) {
+    const std::string old = sessionOf(ann);
+    const Members set = {{"userid", ann}, {"password", "new pw"}};
+    const Answer first = send("/user/setPassword", set, kKey);
+    ASSERT_TRUE(first.ok()) << first.body;
+    const Answer retry = send("/user/setPassword", set, kKey);
+    ASSERT_TRUE(retry.ok()) << retry.body;
+    const std::string fresh = retry.text("session_token");
+    EXPECT_EQ(fresh.size(), 64u);
+    EXPECT_TRUE(postWith("/game/getMyGames", body({{"user_id", ann}}), bearer(fresh)).ok());
+    EXPECT_FALSE(postWith("/game/getMyGames", body({{"user_id", ann}}), bearer(old)).ok());
+    // The same key with the old token on another request is still refused.
+    httplib::Headers headers = bearer(old);
+    headers.emplace("Idempotency-Key", kKey);
+    EXPECT_FALSE(postWith("/user/updateUserPowers", body({{"user_id", ann}, {"coins", "5"}, {"plusminus", "0"}}), headers).ok());
+    EXPECT_EQ(coins(ann), "100");
+}
+
 }  // namespace
 }  // namespace server_tests

@@ -87,9 +87,9 @@ public:
     // name (not empty, no separator, no ".."); others are refused with a log line, and so is
     // a picture whose file exists already. Type 1 (a Facebook id) comes from the Graph host,
     // type 2 (a candidate id) from the game server. A finished download is saved as a PNG and
-    // delivered as `serverResponseComplete("", name, 768)` while the splash or the friends
-    // scene is on screen, or `serverResponseComplete("", tag, 768)` while the menu scene
-    // shows its settings screen; elsewhere it is only saved. A candidate portrait that does
+    // delivered as `serverResponseComplete("", name, kImageDownloadedTag)` while the splash or
+    // the friends scene is on screen, or `serverResponseComplete("", tag, kImageDownloadedTag)`
+    // while the menu scene shows its settings screen; elsewhere it is only saved. A candidate portrait that does
     // not arrive (or does not decode as a picture) is asked again after a growing pause; a
     // Facebook picture that does not is dropped.
     void downloadImage(const std::string& name, ImageType type);

@@ -7,8 +7,9 @@
 namespace caucora {
 namespace {
 
-constexpr std::array<std::string_view, 3> kSecretNames{"password", "access_token", "device_token"};
-constexpr std::array<std::string_view, 3> kQuotedSecretNames{"\"password\"", "\"access_token\"", "\"device_token\""};
+constexpr std::array<std::string_view, 4> kSecretNames{"password", "access_token", "device_token", "session_token"};
+constexpr std::array<std::string_view, 4> kQuotedSecretNames{"\"password\"", "\"access_token\"", "\"device_token\"",
+                                                             "\"session_token\""};
 
 bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -35,13 +36,17 @@ bool isSecretName(std::string_view token) {
 constexpr std::size_t kBlock = 64;
 
 // Whether a quote followed by the first letter of a secret name starts in the block of
-// kBlock bytes at `block` (which may read one byte past it). Branch-free, so it vectorises.
+// kBlock bytes at `block` (which may read two bytes past it). Branch-free, so it vectorises.
 bool mayOpenName(const unsigned char* block) {
     unsigned char found = 0;
     for (std::size_t k = 0; k < kBlock; ++k) {
         const unsigned char next = block[k + 1];
-        // The first letters of kSecretNames: "password", "access_token", "device_token".
-        found |= static_cast<unsigned char>((block[k] == '"') & ((next == 'p') | (next == 'a') | (next == 'd')));
+        // The first letters of kSecretNames: "password", "access_token", "device_token",
+        // "session_token".
+        // Replies are full of "s… names ("successCode", "state_id"): "se… only.
+        const unsigned char after = block[k + 2];
+        found |= static_cast<unsigned char>((block[k] == '"') & ((next == 'p') | (next == 'a') | (next == 'd') |
+                                                                 ((next == 's') & (after == 'e'))));
     }
     return found != 0;
 }
@@ -61,7 +66,7 @@ bool mayHoldSecret(std::string_view text) {
         return false;
     };
     std::size_t start = 0;
-    for (; start + kBlock < size; start += kBlock) {
+    for (; start + kBlock + 1 < size; start += kBlock) {
         if (!mayOpenName(reinterpret_cast<const unsigned char*>(data + start))) continue;
         for (std::size_t k = start; k < start + kBlock; ++k) {
             if (data[k] == '"' && namedAt(k)) return true;

@@ -90,6 +90,7 @@ void SavedLastStateGame::setLastState(const engine::ValueMap& parameters) {
             writeInt(saved.key, value.asInt());
         }
     }
+    writeText(keys::kSavedReportKey, "");  // a new visit: its report is a new request
 }
 
 engine::ValueMap SavedLastStateGame::getLastState() const {

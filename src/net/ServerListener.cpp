@@ -172,12 +172,12 @@ void ServerListener::routeReply(engine::HttpResponse* response) {
         idempotencyKey = std::move(found->second.idempotencyKey);
         inFlight_.erase(found);  // `response` still holds the request
     }
-    if (idempotencyKey.empty()) idempotencyKey = newIdempotencyKey();  // not sent by this listener
     const std::string& tag = request->getTag();
     const std::string statusLine = engine::formatString("HTTP Status Code: %ld, tag = %s", response->getStatusCode(), tag.c_str());
 
     if (response->getStatusCode() == engine::HttpResponse::kNoReply) {
         engine::log("%s", statusLine.c_str());
+        if (idempotencyKey.empty()) idempotencyKey = newIdempotencyKey();  // not sent by this listener
         // Given up, the waiting screen must hear of it: silence would leave it waiting for ever.
         if (!retryForRequest(request, retriesMade + 1, idempotencyKey) && serverDelegate_) {
             serverDelegate_->serverListenerResponseFaliure();

@@ -445,6 +445,18 @@ TEST(SecretMaskTest, FindsAQuotedSecretNameAnywhereInALongText) {
     for (const auto& [text, holds] : cases) EXPECT_EQ(mayHoldSecret(text), holds) << text;
 }
 
+TEST(SecretMaskTest, FindsEverySecretNameWhereverTheScanBlocksFall) {
+    for (const char* name : {"password", "access_token", "device_token", "session_token"}) {
+        const std::string member = std::string("\"") + name + "\":\"v\"";
+        for (std::size_t offset = 0; offset < 140; ++offset) {
+            for (std::size_t after : {0u, 1u, 70u}) {
+                const std::string text = std::string(offset, 'x') + member + std::string(after, 'x');
+                ASSERT_TRUE(mayHoldSecret(text)) << name << " at " << offset << " + " << after;
+            }
+        }
+    }
+}
+
 // Delivers `body` as the reply to a request of kind 4, as the HTTP client would.
 void deliver(const std::string& body) {
     engine::RefPtr<engine::HttpRequest> request = engine::HttpRequest::create();

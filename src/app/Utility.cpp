@@ -6,6 +6,7 @@
 #include <climits>
 #include <ctime>
 
+#include "app/ScreenSeam.hpp"
 #include "app/SoundManager.hpp"
 #include "app/StoredKeys.hpp"
 #include "engine/Director.hpp"
@@ -163,5 +164,9 @@ engine::Node* Utility::createSelectedLayer(engine::Node* layer) {
     if (layer) layer->setScale(1.1f);
     return layer;
 }
+
+// The pop-up itself belongs to the screens; the seam puts it on the scene on screen.
+void Utility::addWatingScreen() { screens().showWaitingPopUp(); }
+void Utility::removeWatingScreen() { screens().hideWaitingPopUp(); }
 
 }  // namespace caucora

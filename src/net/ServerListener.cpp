@@ -8,7 +8,7 @@
 #include "engine/HttpResponse.hpp"
 #include "engine/Log.hpp"
 #include "engine/Scheduler.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "net/IdempotencyKey.hpp"
 #include "net/JsonRead.hpp"
 #include "net/ReplyEnvelope.hpp"

@@ -33,7 +33,19 @@ std::string SessionToken::headerLine(std::string_view token) {
 }
 
 std::string SessionToken::current() {
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path());
+    // One byte more than a token, at most: a file grown from outside is no token either, and
+    // is not read whole for every request.
+    const int fd = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text(kLength + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t read = ::read(fd, text.data() + got, text.size() - got);
+        if (read <= 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    ::close(fd);
+    text.resize(got);
     return isWellFormed(text) ? text : std::string();
 }
 

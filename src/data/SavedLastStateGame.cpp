@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/GameSlots.hpp"
 #include "app/User.hpp"
 #include "data/QuestionStartKeys.hpp"
 #include "engine/RefPtr.hpp"
@@ -10,11 +11,6 @@
 
 namespace caucora {
 namespace {
-
-engine::RefPtr<SavedLastStateGame>& theSavedState() {
-    static engine::RefPtr<SavedLastStateGame> instance;
-    return instance;
-}
 
 enum class Kind {
     Text,
@@ -59,16 +55,14 @@ engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
 }  // namespace
 
 SavedLastStateGame* SavedLastStateGame::getInstance() {
-    auto& instance = theSavedState();
-    if (!instance) {
-        instance = new SavedLastStateGame();
-        instance->release();  // the RefPtr holds the only reference
-        instance->init();
-    }
-    return instance.get();
+    if (auto* found = engine::ProcessState::find<SavedLastStateGame>(kSavedLastStateGameSlot)) return found;
+    SavedLastStateGame* made = engine::ProcessState::adopt(kSavedLastStateGameSlot, new SavedLastStateGame(),
+                                                           [](SavedLastStateGame* gone) { gone->release(); });
+    made->init();
+    return made;
 }
 
-void SavedLastStateGame::destroyInstance() { theSavedState().reset(); }
+void SavedLastStateGame::destroyInstance() { engine::ProcessState::destroy(kSavedLastStateGameSlot); }
 
 std::string SavedLastStateGame::readText(const char* key) { return store().getStringForKey(key, ""); }
 int SavedLastStateGame::readInt(const char* key) {

@@ -164,9 +164,7 @@ void CMGameLayer::sendReport(const engine::ValueMap& report) {
     // The channel drops requests while offline; such a report goes again when the network
     // is back (networkActivated).
     reportDropped_ = !SharedNode::getInstance()->getNetworkStatus();
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForGame(lastReport_, "", kRequestTurnChangeAfterWrongAnswer);
+    requestForGameAndListen(lastReport_, "", kRequestTurnChangeAfterWrongAnswer);
 }
 
 // ---- replies ----
@@ -180,7 +178,7 @@ void CMGameLayer::serverResponseComplete(const std::string& json, std::string su
     }
     if (tag != kRequestTurnChangeAfterWrongAnswer) return;
     rapidjson::Document reply;
-    if (!json::parseObject(json, reply)) {
+    if (!ServerListener::readReply(json, reply)) {
         engine::log("Parser Error");
         return;
     }
@@ -206,9 +204,7 @@ void CMGameLayer::replyToReport() {
             values["User_ID"] = User::shared()->getUserID();
             values["Game_ID"] = textParam(params::kGameId);
             values["game_mode"] = decimal(gameMode_);
-            ServerListener* listener = ServerListener::getInstance();
-            listener->setServerDelegate(this);
-            listener->requestForGame(values, "", kRequestPlayYourGame);
+            requestForGameAndListen(values, "", kRequestPlayYourGame);
         }
         return;
     }

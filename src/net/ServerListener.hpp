@@ -1,14 +1,15 @@
 #pragma once
 // The one channel between the game and its server.
 //
-// A screen registers itself as the delegate, fills a value map and calls a builder:
-// `requestForRegister` (account requests) or `requestForGame` (game requests). Offline (the
-// shared node's network status is false) nothing is sent, shown or delivered. Otherwise the
-// builder shows the waiting pop-up (tag 54321) unless the kind is silent or the one-shot show
-// flag was cleared, writes the JSON body (RequestBody.hpp), logs it with its secrets masked,
-// and posts it through the HTTP client's queue. The show flag is a one-shot for the next
-// request made: a request dropped (offline, or a kind given to the builder that does not own
-// it) sets it back to true, so it never silences a later one.
+// A screen fills a value map and calls a builder, `requestForRegister` (account requests) or
+// `requestForGame` (game requests), with itself registered as the delegate: the
+// ServerDelegate helpers `…AndListen` do both in one call. Offline (the shared node's
+// network status is false) nothing is sent, shown or delivered. Otherwise the builder shows
+// the waiting pop-up (kWaitingPopUpTag) unless the kind is silent or the one-shot show flag
+// was cleared, writes the JSON body (RequestBody.hpp), logs it with its secrets masked, and
+// posts it through the HTTP client's queue. The show flag is a one-shot for the next request
+// made: a request dropped (offline, or a kind given to the builder that does not own it) sets
+// it back to true, so it never silences a later one.
 //
 // Every request carries, beside the JSON header:
 //  - "Idempotency-Key: <32 lowercase hex>" (IdempotencyKey.hpp), new for each logical
@@ -34,12 +35,13 @@
 //    call; otherwise "successCode" non-zero → `serverResponseComplete(body, successText,
 //    kind)`, zero → `serverResponseError(kind, successText)`;
 //  - in every case but a missing response, the waiting pop-up of a non-silent kind goes.
-// A reply is parsed once, here (iteratively: no nesting exhausts the stack); the delegate's
-// json::parseObject of the delivered text takes that document over (ReplyHandOver.hpp). The
+// A reply is parsed once, here (iteratively: no nesting exhausts the stack); the delegate
+// reads it with `readReply`, which takes that document over (ReplyHandOver.hpp). The
 // text handed on and the document's pool are memory kept from one reply to the next
 // (ReplyMemory.hpp), so a delivery allocates nothing once replies stop growing. The
-// reply is logged with every "password", "access_token", "device_token" and "session_token"
-// value masked, as are the bodies sent and re-sent; headers are never logged.
+// reply is logged, when the log prints at all, with every "password", "access_token",
+// "device_token" and "session_token" value masked, as are the bodies sent and re-sent;
+// headers are never logged.
 //
 // Picture downloads (PictureDownload.cpp) use immediate transfers instead: see
 // `downloadImage`.
@@ -54,6 +56,7 @@
 #include "engine/Node.hpp"
 #include "engine/RefPtr.hpp"
 #include "engine/Value.hpp"
+#include "net/ReplyHandOver.hpp"
 #include "net/ReplyMemory.hpp"
 #include "net/ServerDelegate.hpp"
 #include "net/ServerRequest.hpp"
@@ -85,6 +88,11 @@ public:
     virtual void setShowWaitingScreen(bool show) { showWaitingScreen_ = show; }
     // The completion of every request and retry.
     virtual void onHttpRetrieveRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+
+    // How a delegate reads the reply it is being told: during the delivery of `json`, the
+    // first reader's `document` takes over the document the listener parsed; at any other
+    // time, or for another text, `json` is parsed here. True when it is a JSON object.
+    static bool readReply(const std::string& json, rapidjson::Document& document);
 
     void requestForRegister(engine::ValueMap values, ServerRequest kind);
     // `body` is the whole JSON body for kind 14 and ignored by every other kind.
@@ -130,6 +138,8 @@ public:
     ~ServerListener() override;
 
 private:
+    // Clears the statics above.
+    static void forgetLastRequest();
     void sendRequest(const std::string& body, ServerRequest kind, const std::string& idempotencyKey);
     void post(const std::string& url, const std::string& body, int kind, int retries, const std::string& idempotencyKey);
     // False when the request has had all its tries.
@@ -156,6 +166,9 @@ private:
     std::string logLine_;
     // The delivered text and the pool of the reply's document, kept to be reused likewise.
     ReplyMemory replyMemory_;
+    // The reply being told now (a stack variable of the delivery; nested deliveries restore
+    // the outer one), or nullptr.
+    ReplyHandOver* delivering_ = nullptr;
     // Failures in a row of each portrait URL being asked again.
     std::map<std::string, int> portraitFailures_;
 };

@@ -16,8 +16,10 @@ struct SharedContext {
     bool tried = false;
 };
 
+// Made once and never destroyed: unloading Mesa's driver at exit would hide its own
+// allocations from the leak checker's suppressions (see lsan.supp).
 SharedContext& shared() {
-    static SharedContext context;
+    static SharedContext& context = *new SharedContext();
     if (!context.tried) {
         context.tried = true;
         context.context = platform::OffscreenGlContext::create(GlFixture::kDesignWidth, GlFixture::kDesignHeight,

@@ -61,6 +61,8 @@ public:
     void finish();
     // The drawable as an RGBA image, rows from the top (a screenshot).
     engine::RefPtr<engine::Image> readPixels() const;
+    // The same written as a PNG (without alpha); false, logged, when it cannot be written.
+    bool saveScreenshot(const std::string& path) const { return readPixels()->saveToFile(path, true); }
     // The colour of the drawable's pixel under a point of the design area.
     engine::Color4B pixelAtDesignPoint(engine::Vec2 designPoint) const;
 

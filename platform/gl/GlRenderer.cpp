@@ -107,8 +107,8 @@ GLuint makeTexture(int width, int height, const unsigned char* rgba, GLint filte
 // A texture's GL copy. It deletes the GL texture only while the renderer's context lives.
 class GlTextureUpload final : public engine::TextureUpload {
 public:
-    GlTextureUpload(std::weak_ptr<int> context, GLuint id, std::uint64_t version, bool owned)
-        : context_(std::move(context)), id_(id), version_(version), owned_(owned) {}
+    GlTextureUpload(std::weak_ptr<int> context, GLuint id, std::uint64_t version, bool owned, bool opaque)
+        : context_(std::move(context)), id_(id), version_(version), owned_(owned), opaque_(opaque) {}
     ~GlTextureUpload() override {
         if (owned_ && !context_.expired()) glDeleteTextures(1, &id_);
     }
@@ -116,13 +116,23 @@ public:
     GLuint id() const { return id_; }
     std::uint64_t version() const { return version_; }
     bool isPlaceholder() const { return !owned_; }
+    bool isOpaque() const { return opaque_; }
 
 private:
     std::weak_ptr<int> context_;
     GLuint id_;
     std::uint64_t version_;
     bool owned_;  // false: the renderer's shared placeholder
+    bool opaque_;
 };
+
+bool everyPixelOpaque(const engine::Image& image) {
+    const auto& pixels = image.getPixels();
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        if (pixels[i] != 255) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -220,6 +230,7 @@ void GlRenderer::beginFrame(const engine::Size& designSize) {
     applyScissor();
 
     glEnable(GL_BLEND);
+    blending_ = batchBlends_ = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
@@ -257,12 +268,12 @@ void GlRenderer::useProgram(const Program& program, float alphaThreshold) {
 
 // ---- quads ----
 
-unsigned GlRenderer::textureIdFor(engine::Texture2D* texture) {
-    if (!texture) return whiteTexture_;
+GlRenderer::Resolved GlRenderer::resolve(engine::Texture2D* texture) {
+    if (!texture) return Resolved{whiteTexture_, true};
     auto* upload = dynamic_cast<GlTextureUpload*>(texture->getUpload());
     if (upload && upload->belongsTo(contextAlive_) && upload->version() == texture->getPixelsVersion()) {
         if (upload->isPlaceholder()) ++placeholdersDrawn_;
-        return upload->id();
+        return Resolved{upload->id(), upload->isOpaque()};
     }
     engine::RefPtr<engine::Image> decoded;
     const engine::Image* image = texture->getImage();
@@ -276,42 +287,45 @@ unsigned GlRenderer::textureIdFor(engine::Texture2D* texture) {
             engine::log("GlRenderer: no pixels for %s; drawn as a placeholder", texture->getPath().c_str());
         }
         texture->setUpload(std::make_unique<GlTextureUpload>(contextAlive_, placeholderTexture_,
-                                                             texture->getPixelsVersion(), false));
+                                                             texture->getPixelsVersion(), false, true));
         ++placeholdersDrawn_;
-        return placeholderTexture_;
+        return Resolved{placeholderTexture_, true};
     }
     flush();  // the upload rebinds the texture unit
     const GLuint id = makeTexture(image->getWidth(), image->getHeight(), image->getPixels().data(), GL_LINEAR);
-    texture->setUpload(std::make_unique<GlTextureUpload>(contextAlive_, id, texture->getPixelsVersion(), true));
+    const bool opaque = everyPixelOpaque(*image);
+    texture->setUpload(std::make_unique<GlTextureUpload>(contextAlive_, id, texture->getPixelsVersion(), true, opaque));
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    return id;
+    return Resolved{id, opaque};
 }
 
 void GlRenderer::drawQuad(engine::Texture2D* texture, const engine::TexturedQuad& quad) {
-    unsigned id = 0;
+    Resolved resolved;
     if (texture && texture == lastResolved_ && texture->getPixelsVersion() == lastResolvedVersion_ &&
         texture->getUpload()) {
-        id = lastResolvedId_;
+        resolved = lastResolvedTexture_;
     } else {
-        id = textureIdFor(texture);
+        resolved = resolve(texture);
         lastResolved_ = texture;
         lastResolvedVersion_ = texture ? texture->getPixelsVersion() : 0;
-        lastResolvedId_ = id;
+        lastResolvedTexture_ = resolved;
     }
     if (drawingMask_ && !masks_.empty()) {
         masks_.back().quads.emplace_back(engine::RefPtr<engine::Texture2D>(texture), quad);
     }
-    emitQuad(id, quad);
+    emitQuad(resolved, quad);
 }
 
-void GlRenderer::emitQuad(unsigned textureId, const engine::TexturedQuad& quad) {
-    if (anyQuad_ && textureId != lastTexture_) ++textureSwitches_;
+void GlRenderer::emitQuad(Resolved texture, const engine::TexturedQuad& quad) {
+    if (anyQuad_ && texture.id != lastTexture_) ++textureSwitches_;
     anyQuad_ = true;
-    lastTexture_ = textureId;
+    lastTexture_ = texture.id;
     ++quadCount_;
-    if (textureId != batchTexture_ || vertices_.size() >= kMaxQuadsPerBatch * 4) {
+    const bool blends = !(texture.opaque && quad.color.a == 255);
+    if (texture.id != batchTexture_ || blends != batchBlends_ || vertices_.size() >= kMaxQuadsPerBatch * 4) {
         flush();
-        batchTexture_ = textureId;
+        batchTexture_ = texture.id;
+        batchBlends_ = blends;
     }
     for (int corner = 0; corner < 4; ++corner) {
         vertices_.push_back(Vertex{quad.position[corner].x, quad.position[corner].y, quad.texCoord[corner].x,
@@ -322,6 +336,14 @@ void GlRenderer::emitQuad(unsigned textureId, const engine::TexturedQuad& quad) 
 void GlRenderer::flush() {
     if (vertices_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    if (batchBlends_ != blending_) {
+        if (batchBlends_) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        blending_ = batchBlends_;
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -395,7 +417,7 @@ void GlRenderer::popStencil() {
     if (masks_.back().applied && !masks_.back().quads.empty()) {
         applyStencil(StencilMode::ClearingMask);
         for (const auto& [texture, quad] : masks_.back().quads) {
-            const unsigned id = textureIdFor(texture.get());
+            const unsigned id = resolve(texture.get()).id;
             if (id != batchTexture_) {
                 flush();
                 batchTexture_ = id;

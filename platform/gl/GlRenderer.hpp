@@ -11,7 +11,9 @@
 // gone).
 //
 // Textures are uploaded when first drawn (file textures decoded then, through Image) and
-// uploaded again only when their pixels change (a glyph atlas that grew). A texture whose
+// uploaded again only when their pixels change (a glyph atlas that grew). A texture found
+// opaque at upload, drawn at full opacity, is drawn without blending: the GL may then drop
+// whatever it covers instead of mixing it in. A texture whose
 // file cannot be decoded any more is drawn as a magenta-and-black checkerboard, logged once
 // per file, and counted (`getPlaceholdersDrawn`).
 //
@@ -89,12 +91,16 @@ private:
     };
     enum class StencilMode { Content, DrawingMask, ClearingMask };
 
-    unsigned textureIdFor(engine::Texture2D* texture);
+    struct Resolved {
+        unsigned id = 0;
+        bool opaque = false;  // every pixel's alpha is 255
+    };
+    Resolved resolve(engine::Texture2D* texture);
     void flush();
     void applyScissor();
     void applyStencil(StencilMode mode);
     void useProgram(const Program& program, float alphaThreshold);
-    void emitQuad(unsigned textureId, const engine::TexturedQuad& quad);
+    void emitQuad(Resolved texture, const engine::TexturedQuad& quad);
 
     std::shared_ptr<int> contextAlive_;  // uploads hold it weakly: gone means no GL calls
     Program plain_, alphaTest_;
@@ -110,6 +116,8 @@ private:
 
     std::vector<Vertex> vertices_;
     unsigned batchTexture_ = 0;
+    bool batchBlends_ = true;
+    bool blending_ = true;  // GL_BLEND as last set
     unsigned lastTexture_ = 0;
     bool anyQuad_ = false;
 
@@ -119,7 +127,7 @@ private:
 
     engine::Texture2D* lastResolved_ = nullptr;
     std::uint64_t lastResolvedVersion_ = 0;
-    unsigned lastResolvedId_ = 0;
+    Resolved lastResolvedTexture_;
     std::set<std::string> reportedMissing_;
     bool reportedDeepStencil_ = false;
 

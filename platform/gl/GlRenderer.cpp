@@ -10,6 +10,13 @@
 #include "engine/Texture2D.hpp"
 
 namespace platform {
+
+namespace detail {
+struct GlUploadRegistry {
+    std::set<unsigned> textures;
+};
+}  // namespace detail
+
 namespace {
 
 constexpr std::size_t kMaxQuadsPerBatch = 4096;  // 16-bit indices: 4 vertices a quad
@@ -104,22 +111,30 @@ GLuint makeTexture(int width, int height, const unsigned char* rgba, GLint filte
     return id;
 }
 
-// A texture's GL copy. It deletes the GL texture only while the renderer's context lives.
+// A texture's GL copy. It deletes the GL texture itself while its renderer lives; after, the
+// renderer has deleted it.
 class GlTextureUpload final : public engine::TextureUpload {
 public:
-    GlTextureUpload(std::weak_ptr<int> context, GLuint id, std::uint64_t version, bool owned, bool opaque)
-        : context_(std::move(context)), id_(id), version_(version), owned_(owned), opaque_(opaque) {}
-    ~GlTextureUpload() override {
-        if (owned_ && !context_.expired()) glDeleteTextures(1, &id_);
+    GlTextureUpload(const std::shared_ptr<detail::GlUploadRegistry>& registry, GLuint id, std::uint64_t version,
+                    bool owned, bool opaque)
+        : registry_(registry), id_(id), version_(version), owned_(owned), opaque_(opaque) {
+        if (owned_) registry->textures.insert(id_);
     }
-    bool belongsTo(const std::shared_ptr<int>& context) const { return context_.lock() == context; }
+    ~GlTextureUpload() override {
+        if (!owned_) return;
+        if (auto registry = registry_.lock()) {
+            registry->textures.erase(id_);
+            glDeleteTextures(1, &id_);
+        }
+    }
+    bool belongsTo(const std::shared_ptr<detail::GlUploadRegistry>& registry) const { return registry_.lock() == registry; }
     GLuint id() const { return id_; }
     std::uint64_t version() const { return version_; }
     bool isPlaceholder() const { return !owned_; }
     bool isOpaque() const { return opaque_; }
 
 private:
-    std::weak_ptr<int> context_;
+    std::weak_ptr<detail::GlUploadRegistry> registry_;
     GLuint id_;
     std::uint64_t version_;
     bool owned_;  // false: the renderer's shared placeholder
@@ -136,7 +151,7 @@ bool everyPixelOpaque(const engine::Image& image) {
 
 }  // namespace
 
-GlRenderer::GlRenderer() : contextAlive_(std::make_shared<int>(0)) {
+GlRenderer::GlRenderer() : uploads_(std::make_shared<detail::GlUploadRegistry>()) {
     plain_.id = link(kVertexShader, kFragmentShader);
     alphaTest_.id = link(kVertexShader, kAlphaTestFragmentShader);
     for (Program* program : {&plain_, &alphaTest_}) {
@@ -181,7 +196,9 @@ GlRenderer::GlRenderer() : contextAlive_(std::make_shared<int>(0)) {
 GlRenderer::~GlRenderer() {
     // Glyph pages hold uploads of this context: release them while it is current.
     glyphAtlases_.clear();
-    contextAlive_.reset();
+    // Textures still holding uploads (kept by nodes or caches that outlive the renderer).
+    for (const unsigned id : uploads_->textures) glDeleteTextures(1, &id);
+    uploads_.reset();
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &placeholderTexture_);
     glDeleteBuffers(1, &vertexBuffer_);
@@ -271,7 +288,7 @@ void GlRenderer::useProgram(const Program& program, float alphaThreshold) {
 GlRenderer::Resolved GlRenderer::resolve(engine::Texture2D* texture) {
     if (!texture) return Resolved{whiteTexture_, true};
     auto* upload = dynamic_cast<GlTextureUpload*>(texture->getUpload());
-    if (upload && upload->belongsTo(contextAlive_) && upload->version() == texture->getPixelsVersion()) {
+    if (upload && upload->belongsTo(uploads_) && upload->version() == texture->getPixelsVersion()) {
         if (upload->isPlaceholder()) ++placeholdersDrawn_;
         return Resolved{upload->id(), upload->isOpaque()};
     }
@@ -286,7 +303,7 @@ GlRenderer::Resolved GlRenderer::resolve(engine::Texture2D* texture) {
         if (reportedMissing_.insert(texture->getPath()).second) {
             engine::log("GlRenderer: no pixels for %s; drawn as a placeholder", texture->getPath().c_str());
         }
-        texture->setUpload(std::make_unique<GlTextureUpload>(contextAlive_, placeholderTexture_,
+        texture->setUpload(std::make_unique<GlTextureUpload>(uploads_, placeholderTexture_,
                                                              texture->getPixelsVersion(), false, true));
         ++placeholdersDrawn_;
         return Resolved{placeholderTexture_, true};
@@ -294,7 +311,7 @@ GlRenderer::Resolved GlRenderer::resolve(engine::Texture2D* texture) {
     flush();  // the upload rebinds the texture unit
     const GLuint id = makeTexture(image->getWidth(), image->getHeight(), image->getPixels().data(), GL_LINEAR);
     const bool opaque = everyPixelOpaque(*image);
-    texture->setUpload(std::make_unique<GlTextureUpload>(contextAlive_, id, texture->getPixelsVersion(), true, opaque));
+    texture->setUpload(std::make_unique<GlTextureUpload>(uploads_, id, texture->getPixelsVersion(), true, opaque));
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     return Resolved{id, opaque};
 }

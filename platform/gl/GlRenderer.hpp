@@ -7,8 +7,8 @@
 // renderer, tell it the drawable's pixel size, attach it to the Director. Each frame the
 // design area is drawn letterboxed into the drawable: scaled as large as it fits, keeping
 // its aspect, centred, with black bars. The renderer must be destroyed while its context is
-// still current; textures that outlive it release nothing (their uploads see the context
-// gone).
+// still current: it deletes every GL texture it made then, and the uploads of textures that
+// outlive it know it is gone and make no GL call.
 //
 // Textures are uploaded when first drawn (file textures decoded then, through Image) and
 // uploaded again only when their pixels change (a glyph atlas that grew). A texture found
@@ -32,6 +32,10 @@
 #include "engine/Renderer.hpp"
 
 namespace platform {
+
+namespace detail {
+struct GlUploadRegistry;
+}
 
 class GlRenderer : public engine::Renderer {
 public:
@@ -102,7 +106,8 @@ private:
     void useProgram(const Program& program, float alphaThreshold);
     void emitQuad(Resolved texture, const engine::TexturedQuad& quad);
 
-    std::shared_ptr<int> contextAlive_;  // uploads hold it weakly: gone means no GL calls
+    // The GL textures of live uploads; uploads hold it weakly (gone: so is the renderer).
+    std::shared_ptr<detail::GlUploadRegistry> uploads_;
     Program plain_, alphaTest_;
     const Program* currentProgram_ = nullptr;
     float currentThreshold_ = -1;

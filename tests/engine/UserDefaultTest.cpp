@@ -107,7 +107,9 @@ TEST_F(UserDefaultTest, AProcessKilledAtAnyPointLeavesEveryReturnedWriteAndNoTor
         ASSERT_FALSE(logContains("in memory only")) << "the store did not reopen";
         for (int i = 0; i <= lastReturned + 1; ++i) {
             if (i % 2 == 0) {
-                if (i <= lastReturned) EXPECT_EQ(store->getIntegerForKey("single" + std::to_string(i), -1), i);
+                if (i <= lastReturned) {
+                    EXPECT_EQ(store->getIntegerForKey("single" + std::to_string(i), -1), i);
+                }
                 continue;
             }
             int present = 0;

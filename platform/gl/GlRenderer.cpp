@@ -188,6 +188,7 @@ GlRenderer::GlRenderer() : uploads_(std::make_shared<detail::GlUploadRegistry>()
     }
     placeholderTexture_ = makeTexture(8, 8, checker.data(), GL_NEAREST);
 
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     setTargetSize(viewport[2], viewport[3]);
@@ -299,9 +300,11 @@ GlRenderer::Resolved GlRenderer::resolve(engine::Texture2D* texture) {
         decoded->release();
         if (decoded->initWithImageFile(texture->getPath())) image = decoded.get();
     }
-    if (!image || image->isEmpty()) {
+    const bool tooLarge = image && (image->getWidth() > maxTextureSide_ || image->getHeight() > maxTextureSide_);
+    if (!image || image->isEmpty() || tooLarge) {
         if (reportedMissing_.insert(texture->getPath()).second) {
-            engine::log("GlRenderer: no pixels for %s; drawn as a placeholder", texture->getPath().c_str());
+            engine::log("GlRenderer: %s for %s; drawn as a placeholder",
+                        tooLarge ? "a picture larger than the GL's textures" : "no pixels", texture->getPath().c_str());
         }
         texture->setUpload(std::make_unique<GlTextureUpload>(uploads_, placeholderTexture_,
                                                              texture->getPixelsVersion(), false, true));

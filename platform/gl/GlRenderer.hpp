@@ -11,7 +11,8 @@
 // outlive it know it is gone and make no GL call.
 //
 // Textures are uploaded when first drawn (file textures decoded then, through Image) and
-// uploaded again only when their pixels change (a glyph atlas that grew). A texture found
+// uploaded again only when their pixels change (a glyph atlas that grew). A picture larger
+// than the GL's largest texture is a placeholder too. A texture found
 // opaque at upload, drawn at full opacity, is drawn without blending: the GL may then drop
 // whatever it covers instead of mixing it in. A texture whose
 // file cannot be decoded any more is drawn as a magenta-and-black checkerboard, logged once
@@ -114,6 +115,7 @@ private:
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     unsigned whiteTexture_ = 0, placeholderTexture_ = 0;
 
+    int maxTextureSide_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     Viewport viewport_;
     engine::Size designSize_;

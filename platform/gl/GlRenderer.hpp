@@ -32,11 +32,11 @@
 #include "engine/RefPtr.hpp"
 #include "engine/Renderer.hpp"
 
+#include "GlShaders.hpp"
+
 namespace platform {
 
-namespace detail {
 struct GlUploadRegistry;
-}
 
 class GlRenderer : public engine::Renderer {
 public:
@@ -84,10 +84,6 @@ private:
         float x, y, u, v;
         std::uint8_t r, g, b, a;
     };
-    struct Program {
-        unsigned id = 0;
-        int designSize = -1, texture = -1, alphaThreshold = -1;
-    };
     struct MaskLevel {
         float alphaThreshold;
         bool inverted;
@@ -104,13 +100,13 @@ private:
     void flush();
     void applyScissor();
     void applyStencil(StencilMode mode);
-    void useProgram(const Program& program, float alphaThreshold);
+    void useProgram(const GlProgram& program, float alphaThreshold);
     void emitQuad(Resolved texture, const engine::TexturedQuad& quad);
 
     // The GL textures of live uploads; uploads hold it weakly (gone: so is the renderer).
-    std::shared_ptr<detail::GlUploadRegistry> uploads_;
-    Program plain_, alphaTest_;
-    const Program* currentProgram_ = nullptr;
+    std::shared_ptr<GlUploadRegistry> uploads_;
+    GlProgram plain_, alphaTest_;
+    const GlProgram* currentProgram_ = nullptr;
     float currentThreshold_ = -1;
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     unsigned whiteTexture_ = 0, placeholderTexture_ = 0;

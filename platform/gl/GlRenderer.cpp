@@ -88,6 +88,7 @@ void GlRenderer::beginFrame(const engine::Size& designSize) {
 
     drawCalls_ = textureSwitches_ = quadCount_ = placeholdersDrawn_ = 0;
     anyQuad_ = false;
+    lastResolved_ = nullptr;  // another renderer may have replaced an upload since
     vertices_.clear();
     scissors_.clear();
     masks_.clear();
@@ -148,11 +149,10 @@ void GlRenderer::useProgram(const GlProgram& program, float alphaThreshold) {
 // ---- quads ----
 
 GlRenderer::Resolved GlRenderer::resolve(engine::Texture2D* texture) {
-    if (!texture) return Resolved{whiteTexture_, true};
+    if (!texture) return Resolved{whiteTexture_, true, false};
     auto* upload = dynamic_cast<GlTextureUpload*>(texture->getUpload());
     if (upload && upload->belongsTo(uploads_) && upload->version() == texture->getPixelsVersion()) {
-        if (upload->isPlaceholder()) ++placeholdersDrawn_;
-        return Resolved{upload->id(), upload->isOpaque()};
+        return Resolved{upload->id(), upload->isOpaque(), upload->isPlaceholder()};
     }
     engine::RefPtr<engine::Image> decoded;
     const engine::Image* image = texture->getImage();
@@ -169,15 +169,14 @@ GlRenderer::Resolved GlRenderer::resolve(engine::Texture2D* texture) {
         }
         texture->setUpload(std::make_unique<GlTextureUpload>(uploads_, placeholderTexture_,
                                                              texture->getPixelsVersion(), false, true));
-        ++placeholdersDrawn_;
-        return Resolved{placeholderTexture_, true};
+        return Resolved{placeholderTexture_, true, true};
     }
     flush();  // the upload rebinds the texture unit
     const GLuint id = makeGlTexture(image->getWidth(), image->getHeight(), image->getPixels().data(), true);
     const bool opaque = everyPixelOpaque(*image);
     texture->setUpload(std::make_unique<GlTextureUpload>(uploads_, id, texture->getPixelsVersion(), true, opaque));
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    return Resolved{id, opaque};
+    return Resolved{id, opaque, false};
 }
 
 void GlRenderer::drawQuad(engine::Texture2D* texture, const engine::TexturedQuad& quad) {
@@ -191,6 +190,7 @@ void GlRenderer::drawQuad(engine::Texture2D* texture, const engine::TexturedQuad
         lastResolvedVersion_ = texture ? texture->getPixelsVersion() : 0;
         lastResolvedTexture_ = resolved;
     }
+    if (resolved.placeholder) ++placeholdersDrawn_;
     if (drawingMask_ && !masks_.empty()) {
         masks_.back().quads.emplace_back(engine::RefPtr<engine::Texture2D>(texture), quad);
     }

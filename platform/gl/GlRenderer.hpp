@@ -11,12 +11,13 @@
 // outlive it know it is gone and make no GL call.
 //
 // Textures are uploaded when first drawn (file textures decoded then, through Image) and
-// uploaded again only when their pixels change (a glyph atlas that grew). A picture larger
-// than the GL's largest texture is a placeholder too. A texture found
+// uploaded again only when their pixels change (a glyph atlas that grew). A texture found
 // opaque at upload, drawn at full opacity, is drawn without blending: the GL may then drop
-// whatever it covers instead of mixing it in. A texture whose
-// file cannot be decoded any more is drawn as a magenta-and-black checkerboard, logged once
-// per file, and counted (`getPlaceholdersDrawn`).
+// whatever it covers instead of mixing it in.
+//
+// Placeholders. A texture whose file cannot be decoded any more, or that is larger than the
+// GL's largest texture, is drawn as a magenta-and-black checkerboard, logged once per file,
+// and each such quad is counted (`getPlaceholdersDrawn`).
 //
 // Stencil levels. Each pushed mask owns one bit of the stencil buffer, so masks nest in any
 // mix of normal and inverted; a ninth nested mask is not applied (logged once).
@@ -95,6 +96,7 @@ private:
     struct Resolved {
         unsigned id = 0;
         bool opaque = false;  // every pixel's alpha is 255
+        bool placeholder = false;
     };
     Resolved resolve(engine::Texture2D* texture);
     void flush();

@@ -8,6 +8,7 @@
 #include "data/CMSql.hpp"
 #include "data/QuestionDownload.hpp"
 #include "data/QuestionPick.hpp"
+#include "engine/AutoreleasePool.hpp"
 #include "support/FuzzEngine.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,5 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)caucora::pickQuestion(store, category);
     }
     (void)caucora::pickQuestion(store, "1");
+    engine::AutoreleasePool::shared().clear();  // what the end of a frame does
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "data/SavedLastStateGame.hpp"
 #include "data/SavedStateKeys.hpp"
+#include "engine/AutoreleasePool.hpp"
 #include "engine/UserDefault.hpp"
 #include "support/FuzzEngine.hpp"
 
@@ -48,5 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [key, value] : state) (void)value.asString();
     (void)saved->getUserScore();
     (void)saved->getSavedGameCompletion();
+    engine::AutoreleasePool::shared().clear();  // what the end of a frame does
     return 0;
 }

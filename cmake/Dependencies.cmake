@@ -2,6 +2,8 @@
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
@@ -25,3 +27,7 @@ endif()
 if(CAUCORA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# The window frontend: SDL2 for the window and context, OpenGL ES 2 for drawing.
+pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+pkg_check_modules(GLESV2 IMPORTED_TARGET glesv2)

@@ -42,10 +42,9 @@ std::pair<std::string, std::string> splitSessionToken(const std::string& reply) 
     rapidjson::Document d;
     d.Parse(reply.c_str(), reply.size());
     if (d.HasParseError() || !d.IsObject()) return {reply, {}};
-    auto it = d.FindMember(kSessionMember);
-    if (it == d.MemberEnd() || !it->value.IsString()) return {reply, {}};
-    std::string token = it->value.GetString();
-    d.RemoveMember(it);
+    if (!d.HasMember(kSessionMember) || !d[kSessionMember].IsString()) return {reply, {}};
+    std::string token = d[kSessionMember].GetString();
+    d.RemoveMember(kSessionMember);
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     d.Accept(writer);
@@ -80,10 +79,7 @@ Caller RequestGuard::identify(const RequestBody& body, std::string_view authoriz
         if (named.empty()) continue;
         std::int64_t id = 0;
         if (!parseDecimal(named, id) || id <= 0) throw BadRequest(std::string("Member \"") + member + "\" must be a user id");
-        if (!caller.userId) {
-            if (!requireSessions_ && token.empty()) continue;
-            throw Refusal("Your session has ended; please log in again");
-        }
+        if (!caller.userId) throw Refusal("Your session has ended; please log in again");
         if (*caller.userId != id) throw Refusal("This request is for another player");
     }
     return caller;

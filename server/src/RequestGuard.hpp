@@ -36,9 +36,7 @@ struct Caller {
 
 class RequestGuard {
 public:
-    // `requireSessions` false lets a request without any session name a player (see ServerConfig).
-    RequestGuard(Database& db, SessionCache& sessions, bool requireSessions = true)
-        : db_(db), sessions_(sessions), requireSessions_(requireSessions) {}
+    RequestGuard(Database& db, SessionCache& sessions) : db_(db), sessions_(sessions) {}
 
     using Handler = std::function<std::string(const Caller&)>;
 
@@ -54,7 +52,6 @@ private:
 
     Database& db_;
     SessionCache& sessions_;
-    const bool requireSessions_;
     std::mutex inFlightMutex_;
     std::condition_variable inFlightDone_;
     std::set<std::string, std::less<>> inFlight_;  // keys whose first copy is running

@@ -43,7 +43,7 @@ struct Server::Impl {
     MailOutbox outbox;
     BotBrain bots;
     SessionCache sessions;
-    RequestGuard guard{database, sessions, config.requireSessions};
+    RequestGuard guard{database, sessions};
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<Games> games;
     httplib::Server http;

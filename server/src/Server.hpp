@@ -26,9 +26,6 @@ struct ServerConfig {
     std::int64_t matchWindowSeconds = 30 * 60;
     std::string publicUrl;                // base of links in mail; empty: http://host:port
     bool verbose = false;
-    // Off only for runs of a client that does not send its session yet: a request that names a
-    // player and carries no session then runs as before (a wrong session is still refused).
-    bool requireSessions = true;
     std::function<void(const std::string&)> logSink;  // empty: standard error
 };
 

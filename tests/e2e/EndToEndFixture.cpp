@@ -44,7 +44,6 @@ void EndToEndFixture::SetUp() {
     config.threads = 8;
     config.matchWindowSeconds = 0;  // a random opponent is always a bot: the game is the test's alone
     config.logSink = [](const std::string&) {};
-    config.requireSessions = false;  // until the client sends its session with every request
     server_ = std::make_unique<caucora::server::Server>(config);
     const int port = server_->start();
     const std::string baseUrl = "http://127.0.0.1:" + std::to_string(port);

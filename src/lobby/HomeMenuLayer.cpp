@@ -1,5 +1,6 @@
 // The games list: lifecycle, the model built from the server's reply, requests and replies.
 // The rows, swipes and the pull to refresh are in HomeMenuLayerRows.cpp.
+#include "account/RespondingFailed.hpp"
 #include "lobby/HomeMenuLayer.hpp"
 
 #include "account/PopUpLayer.hpp"
@@ -306,11 +307,17 @@ void HomeMenuLayer::showHintsOrVotingOffer() {
 }
 
 void HomeMenuLayer::serverListenerResponseFaliure() {
-    engine::messageBox("Check Network Or Try Again ", "RESPONDING FAILED");
+    showRespondingFailed();
 }
 
 void HomeMenuLayer::serverResponseError(int tag, std::string) {
     if (tag != kRequestGetMyGames) return;
+    // The server has no games for the player: rows still listed (a game just conceded) are
+    // gone, and a tap must not open them.
+    yourTurn_.clear();
+    theirTurn_.clear();
+    completed_.clear();
+    showAllGames();
     if (Utility::getFirstTimeOnHomeScreen() && Utility::getCreatingGameFirstTime()) {
         lobby::showHint(this, {kNewPlayerHint});
     }

@@ -12,7 +12,8 @@
 // Loading. Entering the screen (and the app's return to the foreground, and a push
 // notification) loads the list: "clearNotification", getMyGames, badgeCountToZero. Pulling
 // the list 180 points or more past its top and letting go loads it again silently, with a
-// spinner on the refresh arrow until the reply rebuilds the list.
+// spinner on the refresh arrow until the reply rebuilds the list. An error reply to the
+// load means the player has no games: the list is emptied.
 //
 // First visits show one-time hints; after every second Super Tuesday game the voting pop-up
 // may be offered; the first Create Game of a Facebook player posts about the game once.

@@ -9,6 +9,7 @@
 #include "game/GameScreenFixture.hpp"
 #include "game/GameWonScene.hpp"
 #include "game/MapScene.hpp"
+#include "game/ReportRetryPopUp.hpp"
 #include "game/StateCompletitionScene.hpp"
 #include "lobby/MenuScene.hpp"
 #include "net/ServerRequest.hpp"
@@ -297,15 +298,6 @@ TEST_F(TurnEndTest, InterruptedSuperTuesdayBeforeTheOpponentPlayedOpensTheGamesL
     EXPECT_TRUE(opensGamesList());
 }
 
-TEST_F(TurnEndTest, AnUnparseableReplyChangesNothing) {
-    start(fullPrimary());
-    answer(false);
-    layer->serverResponseComplete("not json", "", kReport);
-    EXPECT_TRUE(logContains("Parser Error"));
-    EXPECT_TRUE(Utility::getOnGameScene());
-    EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr);
-}
-
 TEST_F(TurnEndTest, AServerErrorOpensTheGamesList) {
     start(fullPrimary());
     answer(true);
@@ -316,10 +308,69 @@ TEST_F(TurnEndTest, AServerErrorOpensTheGamesList) {
     EXPECT_FALSE(Utility::getOnGameScene());
 }
 
-TEST_F(TurnEndTest, AFailedReportTellsThePlayerAndOpensTheGamesList) {
+// The retry pop-up's button.
+engine::Node* retryButton(caucora::ReportRetryPopUp* popUp) {
+    for (engine::Node* child : popUp->getChildren()) {
+        if (engine::Node* button = child->getChildByTag(caucora::ReportRetryPopUp::kRetryItemTag)) return button;
+    }
+    return nullptr;
+}
+
+// A report whose fate is unknown keeps the visit open behind the retry pop-up and goes
+// again, the same, until the server answers it: a right answer is never lost.
+enum class Loss { kFailedExchange, kNoJson, kOffline };
+
+class LostReportTest : public TurnEndTest, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(LostReportTest, IsSentAgainUntilTheServerHasIt) {
+    const Loss loss = GetParam();
     start(fullPrimary());
-    answer(false);
-    failPending(kReport, 500, "oops");
+    pickRight();
+    if (loss == Loss::kOffline) setNetworkStatus(false);  // during the feedback second
+    advance(1.0f);
+    if (loss == Loss::kFailedExchange) failPending(kReport, 500, "oops");
+    if (loss == Loss::kNoJson) answerPending(kReport, "<html>gateway</html>");
+    const std::vector<std::string> first = sentBodies(kReport);
+    ASSERT_EQ(first.size(), loss == Loss::kOffline ? 0u : 1u);
+
+    EXPECT_EQ(layer->getPhase(), caucora::QuestionPhase::ReportFailed);
+    ASSERT_NE(layer->getReportRetryPopUp(), nullptr);
+    if (loss == Loss::kFailedExchange) {
+        EXPECT_FALSE(messageBoxes().empty()) << "the failure's own message box";
+    }
+    EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr) << "the visit stays open";
+    EXPECT_TRUE(Utility::getOnGameScene());
+    advance(5.0f);
+    EXPECT_EQ(sentCount(kReport), first.size()) << "nothing goes on its own";
+
+    if (loss == Loss::kOffline) {
+        setNetworkStatus(true);  // the network coming back sends it
+    } else {
+        tapNode(retryButton(layer->getReportRetryPopUp()));
+    }
+    const std::vector<std::string> again = sentBodies(kReport);
+    ASSERT_EQ(again.size(), first.size() + 1);
+    if (!first.empty()) {
+        EXPECT_EQ(again.back(), first.back()) << "the same report";
+    }
+    EXPECT_EQ(member(lastBodyJson(kReport), "rightOrwrong"), "1");
+    EXPECT_EQ(layer->getReportRetryPopUp(), nullptr);
+    EXPECT_EQ(layer->getPhase(), caucora::QuestionPhase::Reporting);
+
+    replyOk();
+    EXPECT_EQ(sentCount(kContinue), 1u) << "the right answer goes on to the map";
+    EXPECT_FALSE(Utility::getOnGameScene());
+    layer->serverResponseComplete(envelope(1, "done"), "", kReport);  // a late second reply
+    EXPECT_EQ(sentCount(kContinue), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, LostReportTest, ::testing::Values(Loss::kFailedExchange, Loss::kNoJson, Loss::kOffline));
+
+TEST_F(TurnEndTest, AFailedContinueAfterAnAnsweredReportOpensTheGamesList) {
+    start(fullPrimary());
+    answer(true);
+    replyOk();
+    failPending(kContinue, 500, "");
     ASSERT_FALSE(messageBoxes().empty());
     EXPECT_EQ(messageBoxes()[0].text, "Something Went Wrong With Network ");
     EXPECT_EQ(messageBoxes()[0].title, "TRY AGAIN");

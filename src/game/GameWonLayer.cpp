@@ -14,6 +14,7 @@
 #include "engine/Animate.hpp"
 #include "engine/Animation.hpp"
 #include "engine/Director.hpp"
+#include "engine/EventDispatcher.hpp"
 #include "engine/Label.hpp"
 #include "engine/Log.hpp"
 #include "engine/MessageBox.hpp"
@@ -22,6 +23,7 @@
 #include "lobby/MenuScene.hpp"
 #include "net/JsonRead.hpp"
 #include "net/ServerListener.hpp"
+#include "net/SharedNode.hpp"
 
 namespace caucora {
 namespace {
@@ -60,16 +62,22 @@ bool GameWonLayer::init(const engine::ValueMap& parameters, GameMode mode) {
     if (mode_ == kGameModeSuperTuesday) {
         const auto outcome = parameters_.find("winOrLoose");
         won_ = outcome != parameters_.end() && outcome->second.asBool();
-
-        const auto gameId = parameters_.find("Game_ID");
-        ServerListener* listener = ServerListener::getInstance();
-        listener->setServerDelegate(this);
-        engine::ValueMap values;
-        values["User_ID"] = User::shared()->getUserID();
-        values["Game_ID"] = gameId == parameters_.end() ? std::string() : gameId->second.asString();
-        listener->requestForGame(values, "", kRequestGetMyResult);
+        requestResult();
     }
     return true;
+}
+
+void GameWonLayer::requestResult() {
+    // The channel drops what is sent offline, without a word.
+    resultWait_ =
+        SharedNode::getInstance()->getNetworkStatus() ? ResultWait::OnItsWay : ResultWait::WaitingForNetwork;
+    const auto gameId = parameters_.find("Game_ID");
+    ServerListener* listener = ServerListener::getInstance();
+    listener->setServerDelegate(this);
+    engine::ValueMap values;
+    values["User_ID"] = User::shared()->getUserID();
+    values["Game_ID"] = gameId == parameters_.end() ? std::string() : gameId->second.asString();
+    listener->requestForGame(values, "", kRequestGetMyResult);
 }
 
 engine::Sprite* GameWonLayer::createSprite(const std::string& imageName, int tag, engine::Vec2 position) {
@@ -92,6 +100,10 @@ engine::Animation* GameWonLayer::animationWithFrame(const std::string& prefix, i
 
 void GameWonLayer::onEnter() {
     engine::Layer::onEnter();
+    networkListener_ = getEventDispatcher()->addCustomEventListener(
+        SharedNode::kNetworkStatusEvent, [this](engine::EventCustom*) {
+            if (resultWait_ == ResultWait::WaitingForNetwork) requestResult();
+        });
     if (background_) return;
 
     const engine::Size visible = Utility::getVisibleSize();
@@ -139,6 +151,10 @@ void GameWonLayer::onEnter() {
 }
 
 void GameWonLayer::onExit() {
+    if (networkListener_) {
+        getEventDispatcher()->removeEventListener(networkListener_);
+        networkListener_ = nullptr;
+    }
     unschedule(kTickKey);
     stopListening();
     SoundManager::stopMusic();
@@ -229,7 +245,8 @@ void GameWonLayer::addScoreToScoreBack(float column, float row, int value, engin
 }
 
 void GameWonLayer::serverResponseComplete(const std::string& json, std::string /*successText*/, int tag) {
-    if (tag != kRequestGetMyResult) return;
+    if (tag != kRequestGetMyResult || resultWait_ == ResultWait::Arrived) return;
+    resultWait_ = ResultWait::Arrived;
     if (!contentPanel_) {
         // The panel the result is drawn into exists once the screen is entered.
         heldResult_ = json;

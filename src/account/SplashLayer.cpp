@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include "account/RespondingFailed.hpp"
 #include "account/ScreenParts.hpp"
 #include "account/SignUpScene.hpp"
 #include "app/NativeBridge.hpp"
@@ -18,6 +19,8 @@
 #include "engine/FileUtils.hpp"
 #include "engine/Label.hpp"
 #include "engine/Log.hpp"
+#include "engine/Menu.hpp"
+#include "engine/MenuItemSprite.hpp"
 #include "engine/Sprite.hpp"
 #include "engine/UserDefault.hpp"
 #include "engine/Utf8.hpp"
@@ -122,6 +125,7 @@ void SplashLayer::networkActivated() {
     if (leaving_) return;
     if (splash_) {
         splash_->removeChildByTag(kErrorPanelTag);
+        splash_->removeChildByTag(kRetryButtonTag);
         addIndicator();
     }
     NativeBridge* bridge = NativeBridge::shared();
@@ -328,6 +332,7 @@ void SplashLayer::serverResponseComplete(const std::string& json, std::string su
 
 void SplashLayer::serverListenerResponseFaliure() {
     if (splash_) splash_->removeChildByTag(kIndicatorTag);
+    showErrorPanel(kRespondingFailedText);
 }
 
 void SplashLayer::serverResponseError(int, std::string successText) { showErrorPanel(successText); }
@@ -352,6 +357,19 @@ void SplashLayer::showErrorPanel(const std::string& text) {
         panel->addChild(label);
     }
     splash_->addChild(panel, 1, kErrorPanelTag);
+
+    splash_->removeChildByTag(kRetryButtonTag);
+    // Queued: the tap's own menu is removed by the restart it starts.
+    engine::MenuItemSprite* retry = parts::makeImageButton("Retry.png", kRetryButtonTag, [this](engine::Ref*) {
+        Utility::playButtonSound();
+        runAction(engine::CallFunc::create([this] { networkActivated(); }));
+    });
+    if (!retry) return;
+    auto* menu = engine::Menu::createWithItem(retry);
+    menu->setPosition(panel->getPositionX(),
+                      panel->getPositionY() - own.height * scale / 2 - 0.8f * retry->getContentSize().height);
+    retry->setPosition(0, 0);
+    splash_->addChild(menu, 1, kRetryButtonTag);
 }
 
 }  // namespace caucora

@@ -1,9 +1,11 @@
 // The games list: lifecycle, the model built from the server's reply, requests and replies.
 // The rows, swipes and the pull to refresh are in HomeMenuLayerRows.cpp.
-#include "account/RespondingFailed.hpp"
 #include "lobby/HomeMenuLayer.hpp"
 
+#include <utility>
+
 #include "account/PopUpLayer.hpp"
+#include "account/RespondingFailed.hpp"
 #include "app/Config.hpp"
 #include "app/NativeBridge.hpp"
 #include "app/StoredKeys.hpp"
@@ -11,6 +13,7 @@
 #include "app/Utility.hpp"
 #include "data/CMCurrentGameData.hpp"
 #include "engine/Director.hpp"
+#include "engine/EventDispatcher.hpp"
 #include "engine/Layer.hpp"
 #include "engine/Log.hpp"
 #include "engine/Menu.hpp"
@@ -28,6 +31,7 @@
 #include "net/JsonRead.hpp"
 #include "net/ServerListener.hpp"
 #include "net/ServerRequest.hpp"
+#include "net/SharedNode.hpp"
 
 namespace caucora {
 
@@ -47,10 +51,18 @@ void HomeMenuLayer::onEnter() {
     CMLayerParent::onEnter();
     slideDistance_ = 0;
     buildHeader();
+    networkListener_ = getEventDispatcher()->addCustomEventListener(
+        SharedNode::kNetworkStatusEvent, [this](engine::EventCustom*) {
+            if (std::exchange(reloadWhenNetworkReturns_, false)) callWhenVisible();
+        });
     callWhenVisible();
 }
 
 void HomeMenuLayer::onExit() {
+    if (networkListener_) {
+        getEventDispatcher()->removeEventListener(networkListener_);
+        networkListener_ = nullptr;
+    }
     yourTurn_.clear();
     theirTurn_.clear();
     completed_.clear();
@@ -99,6 +111,8 @@ void HomeMenuLayer::callWhenVisible() {
     NativeBridge::shared()->sendMessage("clearNotification");
     ServerListener* server = ServerListener::getInstance();
     const std::string userId = User::shared()->getUserID();
+    // The channel drops what is sent offline: the list loads again when the network is back.
+    reloadWhenNetworkReturns_ = !SharedNode::getInstance()->getNetworkStatus();
     server->setServerDelegate(this);
     server->requestForGame({{"User_ID", userId}}, "", kRequestGetMyGames);
     server->requestForGame({{"User_ID", userId}}, "", kRequestBadgeCountToZero);
@@ -308,6 +322,7 @@ void HomeMenuLayer::showHintsOrVotingOffer() {
 
 void HomeMenuLayer::serverListenerResponseFaliure() {
     showRespondingFailed();
+    reloadWhenNetworkReturns_ = true;
 }
 
 void HomeMenuLayer::serverResponseError(int tag, std::string) {

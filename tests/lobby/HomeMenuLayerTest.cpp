@@ -26,6 +26,7 @@
 #include "lobby/UIMenuLayer.hpp"
 #include "menus/TutorialLayer.hpp"
 #include "net/ServerRequest.hpp"
+#include "net/SharedNode.hpp"
 #include "widgets/SwipeGestureRecognizer.hpp"
 
 using namespace caucora;
@@ -380,12 +381,28 @@ TEST_F(HomeMenuLayerTest, PullingTheListDownFarEnoughReloadsItSilently) {
     EXPECT_EQ(table()->getContentOffset(), table()->minContainerOffset());
 }
 
-TEST_F(HomeMenuLayerTest, AFailedExchangeSaysRespondingFailed) {
+TEST_F(HomeMenuLayerTest, AFailedExchangeSaysRespondingFailedAndReloadsWhenTheNetworkIsBack) {
     openGamesList();
     failPending(kRequestGetMyGames, 500, "oops");
     ASSERT_FALSE(messageBoxes().empty());
     EXPECT_EQ(messageBoxes()[0].text, "Check Network Or Try Again ");
     EXPECT_EQ(messageBoxes()[0].title, "RESPONDING FAILED");
+    answerPending(kRequestBadgeCountToZero, envelope(1));
+    setNetworkStatus(true);
+    EXPECT_EQ(sentCount(kRequestGetMyGames), 2u);
+    answerGames(gamesReply({game("g1", 0, 1)}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Your Turn", "g1"}));
+    setNetworkStatus(true);  // the list has loaded: nothing more
+    EXPECT_EQ(sentCount(kRequestGetMyGames), 2u);
+}
+
+TEST_F(HomeMenuLayerTest, AListOpenedOfflineLoadsWhenTheNetworkIsBack) {
+    SharedNode::getInstance();
+    setNetworkStatus(false);
+    openGamesList();
+    EXPECT_EQ(sentCount(kRequestGetMyGames), 0u);
+    setNetworkStatus(true);
+    EXPECT_EQ(sentCount(kRequestGetMyGames), 1u);
 }
 
 TEST_F(HomeMenuLayerTest, CreateGamePostsToFacebookOnceForAFacebookPlayer) {

@@ -3,11 +3,14 @@
 // scene change, message box, host message and log line.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -28,6 +31,18 @@ namespace {
 
 volatile sig_atomic_t quitRequested = 0;
 void onSignal(int) { quitRequested = 1; }
+
+// A robot that restarts the app hands its round to the next run through this file in the
+// data folder; the variable tells the next run to take it up.
+constexpr const char* kRobotStateFile = "robot-round.txt";
+constexpr const char* kResumeVariable = "CAUCORA_ROBOT_RESUME";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 }  // namespace
 
@@ -72,6 +87,8 @@ int main(int argc, char** argv) {
         [](engine::Scene* scene) { std::printf("scene: %s\n", caucora::desktop::Robot::sceneName(scene).c_str()); });
 
     int exitCode = 0;
+    bool restart = false;
+    const std::string robotStatePath = options->dataDir + kRobotStateFile;
     {
         caucora::GameApplication app;
         if (!app.run()) {
@@ -89,7 +106,20 @@ int main(int argc, char** argv) {
             robotOptions.knowledge = options->robotKnowledge;
             robotOptions.timeLimitSeconds = options->timeLimitSeconds;
             robotOptions.transcript = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+            robotOptions.sendToBackgroundAndBack = [&app] {
+                app.applicationDidEnterBackground();
+                app.applicationWillEnterForeground();
+            };
+            robotOptions.restartApp = [] {};  // the loop below ends and the runner starts again
             robot = std::make_unique<caucora::desktop::Robot>(robotOptions);
+            const char* resume = std::getenv(kResumeVariable);
+            if (resume && std::string(resume) == "1") {
+                if (robot->loadState(readFile(robotStatePath))) {
+                    std::printf("robot: carrying on with its round after a restart\n");
+                } else {
+                    std::printf("robot: no round to carry on in %s, starting afresh\n", robotStatePath.c_str());
+                }
+            }
             std::printf("robot: playing as %s\n", robot->email().c_str());
         }
 
@@ -106,13 +136,18 @@ int main(int argc, char** argv) {
             if (robot) {
                 robot->step();
                 if (robot->finished()) break;
+                if (robot->restartRequested()) {
+                    std::ofstream(robotStatePath, std::ios::trunc) << robot->saveState();
+                    restart = true;
+                    break;
+                }
             }
             if (!options->fast) {
                 nextFrame += std::chrono::microseconds(16667);
                 std::this_thread::sleep_until(nextFrame);
             }
         }
-        if (robot) {
+        if (robot && !restart) {
             if (!robot->finished()) std::printf("robot: stopped before the end of its round\n");
             exitCode = robot->exitCode();
         }
@@ -120,5 +155,14 @@ int main(int argc, char** argv) {
 
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
+    if (restart) {
+        // The same program with the same arguments, on the same data folder: a new process, as
+        // when a player quits the app and opens it again.
+        std::fflush(stdout);
+        setenv(kResumeVariable, "1", 1);
+        execv("/proc/self/exe", argv);
+        std::fprintf(stderr, "caucora: cannot start again\n");
+        return 1;
+    }
     return exitCode;
 }

@@ -4,6 +4,8 @@
 
 #include "game/CMGameLayer.hpp"
 
+#include <optional>
+
 #include "app/NativeBridge.hpp"
 #include "app/Utility.hpp"
 #include "data/CMSql.hpp"
@@ -23,6 +25,7 @@
 #include "engine/Scene.hpp"
 #include "engine/Sprite.hpp"
 #include "game/CMHudGameLayer.hpp"
+#include "game/PendingReport.hpp"
 #include "game/Pictures.hpp"
 #include "game/TurnRules.hpp"
 #include "lobby/MenuScene.hpp"
@@ -138,7 +141,13 @@ void CMGameLayer::onEnter() {
     CMSql::shared()->makeConnection();
 
     if (resumedAfterTermination_) {
-        reportInterruptedVisit();
+        // A report that went before the termination goes again as it was; otherwise the
+        // question on screen then is reported as interrupted.
+        if (std::optional<PendingReport> pending = PendingReport::load(visit_.gameId)) {
+            resendPendingReport(*pending);
+        } else {
+            reportInterruptedVisit();
+        }
         return;
     }
     moveTo(QuestionPhase::Asking);

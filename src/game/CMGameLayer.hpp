@@ -23,7 +23,8 @@
 // exchange, a reply that is no JSON, or a report the offline channel dropped puts up the
 // retry pop-up (ReportRetryPopUp.hpp), which sends the same report again when tapped or when
 // the network comes back. The visit never leaves with its report unanswered, so a right
-// answer is not lost to a lost reply.
+// answer is not lost to a lost reply; and a report still unanswered when the app is
+// terminated is kept (PendingReport.hpp) and sent again, as it was, by the resumed visit.
 //
 // The HUD is not owned: both layers belong to the question scene, which gives this layer its
 // HUD before adding it.
@@ -59,6 +60,7 @@ class Sprite;
 namespace caucora {
 
 class CMHudGameLayer;
+struct PendingReport;
 
 class CMGameLayer : public CMLayerParent,
                     public ServerDelegate,
@@ -187,7 +189,9 @@ private:
     // Turn end.
     void reportFullPrimary();
     void reportSuperTuesday();
+    void showSavedQuestion();
     void reportInterruptedVisit();
+    void resendPendingReport(const PendingReport& pending);
     void sendReport(const engine::ValueMap& report);
     void reportLost();
     void replyToReport();

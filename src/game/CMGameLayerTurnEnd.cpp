@@ -23,6 +23,7 @@
 #include "game/CMHudGameLayer.hpp"
 #include "game/GameWonScene.hpp"
 #include "game/MapScene.hpp"
+#include "game/PendingReport.hpp"
 #include "game/StateCompletitionScene.hpp"
 #include "game/TurnRules.hpp"
 #include "lobby/MenuScene.hpp"
@@ -105,13 +106,18 @@ void CMGameLayer::reportSuperTuesday() {
     sendReport(report);
 }
 
-void CMGameLayer::reportInterruptedVisit() {
+void CMGameLayer::showSavedQuestion() {
     SavedLastStateGame* saved = SavedLastStateGame::getInstance();
     setQuestionAndChoiceData(saved->getQuestion(), saved->getChoice1(), saved->getChoice2(), saved->getChoice3(),
                              saved->getChoice4());
     if (questionSprite_) questionSprite_->setPositionY(questionRestingY_);
     if (hud_) hud_->setMenuPowerWorking(false);
     if (answerMenu_) answerMenu_->setEnabled(false);
+}
+
+void CMGameLayer::reportInterruptedVisit() {
+    SavedLastStateGame* saved = SavedLastStateGame::getInstance();
+    showSavedQuestion();
 
     engine::ValueMap report;
     report["Game_ID"] = visit_.gameId;
@@ -147,9 +153,32 @@ void CMGameLayer::reportInterruptedVisit() {
     sendReport(report);
 }
 
+void CMGameLayer::resendPendingReport(const PendingReport& pending) {
+    showSavedQuestion();
+    outcome_ = TurnOutcome{pending.answerWrong, pending.stateCompleted, pending.gameFinished};
+    visit_.userTotalScore = pending.userTotalScore;
+    visit_.userCurrentStateScore = pending.userCurrentStateScore;
+    parameters_[params::kUserTotalScore] = decimal(visit_.userTotalScore);
+    parameters_[params::kUserCurrentStateScore] = visit_.userCurrentStateScore;
+    correctCount_ = pending.correctCount;
+    timeUsed_ = pending.timeUsed;
+    sendReport(pending.report);
+}
+
 void CMGameLayer::sendReport(const engine::ValueMap& report) {
     if (!moveTo(QuestionPhase::Reporting)) return;
     lastReport_ = report;
+    PendingReport pending;
+    pending.gameId = visit_.gameId;
+    pending.report = report;
+    pending.answerWrong = outcome_.answerWrong;
+    pending.stateCompleted = outcome_.stateCompleted;
+    pending.gameFinished = outcome_.gameFinished;
+    pending.userTotalScore = visit_.userTotalScore;
+    pending.userCurrentStateScore = visit_.userCurrentStateScore;
+    pending.correctCount = correctCount_;
+    pending.timeUsed = timeUsed_;
+    pending.store();
     if (!SharedNode::getInstance()->getNetworkStatus()) {
         // The channel drops requests while offline: the report waits for the network.
         reportLost();
@@ -199,6 +228,7 @@ void CMGameLayer::serverResponseComplete(const std::string& json, std::string su
         return;
     }
     Utility::setOnGameScene(false);  // the visit is over
+    PendingReport::clear();
     replyToReport();
 }
 
@@ -264,6 +294,7 @@ void CMGameLayer::serverListenerResponseFaliure() {
 void CMGameLayer::serverResponseError(int tag, std::string successText) {
     (void)tag;
     (void)successText;
+    if (phase_ == QuestionPhase::Reporting) PendingReport::clear();  // refused: the visit is over all the same
     if (phase_ == QuestionPhase::Reporting || phase_ == QuestionPhase::Continuing) goToGamesList();
 }
 

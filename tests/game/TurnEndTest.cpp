@@ -8,7 +8,9 @@
 #include "data/SuperTuesdayTable.hpp"
 #include "game/GameScreenFixture.hpp"
 #include "game/GameWonScene.hpp"
+#include "engine/UserDefault.hpp"
 #include "game/MapScene.hpp"
+#include "game/PendingReport.hpp"
 #include "game/ReportRetryPopUp.hpp"
 #include "game/StateCompletitionScene.hpp"
 #include "lobby/MenuScene.hpp"
@@ -365,6 +367,40 @@ TEST_P(LostReportTest, IsSentAgainUntilTheServerHasIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, LostReportTest, ::testing::Values(Loss::kFailedExchange, Loss::kNoJson, Loss::kOffline));
+
+// The app terminated with the report unanswered: the next start sends that report again, as
+// it was, and its reply is judged as the first would have been. A stored report that does not
+// read back leaves the interrupted-visit report.
+class TerminatedReportTest : public TurnEndTest, public ::testing::WithParamInterface<bool /*store spoiled*/> {};
+
+TEST_P(TerminatedReportTest, IsSentAgainByTheNextStart) {
+    const bool spoiled = GetParam();
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    start(fullPrimary());
+    answer(true);
+    const std::string report = sentBodies(kReport).back();
+    failPending(kReport, 500, "");  // lost, and then the app is terminated behind the retry pop-up
+    EXPECT_NE(store->getStringForKey(caucora::PendingReport::kStoredKey, ""), "");
+    if (spoiled) store->setStringForKey(caucora::PendingReport::kStoredKey, R"({"version":1,"gameId":"77"})");
+
+    // Terminated: the next run starts with the flag the screen set still standing.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    frame();
+    Utility::setOnGameScene(true);
+    start(caucora::SavedLastStateGame::getInstance()->getLastState());
+    ASSERT_TRUE(layer->isResumedAfterTermination());
+    ASSERT_EQ(sentCount(kReport), 2u);
+    if (spoiled) {
+        EXPECT_EQ(member(lastBodyJson(kReport), "rightOrwrong"), "0") << "the interrupted visit's report";
+        return;
+    }
+    EXPECT_EQ(sentBodies(kReport).back(), report) << "the same report";
+    replyOk();
+    EXPECT_EQ(sentCount(kContinue), 1u) << "the right answer goes on to the map";
+    EXPECT_EQ(store->getStringForKey(caucora::PendingReport::kStoredKey, ""), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, TerminatedReportTest, ::testing::Bool());
 
 TEST_F(TurnEndTest, AFailedContinueAfterAnAnsweredReportOpensTheGamesList) {
     start(fullPrimary());

@@ -20,12 +20,14 @@
 #include "app/Config.hpp"
 #include "app/GameApplication.hpp"
 #include "app/NativeBridge.hpp"
+#include "lobby/GameScreens.hpp"
 #include "engine/Director.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/HttpClient.hpp"
 #include "engine/Log.hpp"
 #include "engine/MessageBox.hpp"
 #include "engine/Scene.hpp"
+#include "engine/UserDefault.hpp"
 
 namespace {
 
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     director->setSceneChangeObserver(
         [](engine::Scene* scene) { std::printf("scene: %s\n", caucora::desktop::Robot::sceneName(scene).c_str()); });
 
+    caucora::GameScreens::install();
     int exitCode = 0;
     bool restart = false;
     const std::string robotStatePath = options->dataDir + kRobotStateFile;
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
 
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
+    engine::UserDefault::destroyInstance();  // quitting flushes the settings' log into the file
     if (restart) {
         // The same program with the same arguments, on the same data folder: a new process, as
         // when a player quits the app and opens it again.

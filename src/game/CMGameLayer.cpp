@@ -30,6 +30,7 @@
 #include "game/TurnRules.hpp"
 #include "lobby/MenuScene.hpp"
 #include "menus/TutorialLayer.hpp"
+#include "net/SharedNode.hpp"
 
 namespace caucora {
 namespace {
@@ -122,7 +123,7 @@ std::string CMGameLayer::superTuesdayCategoryText() const {
 void CMGameLayer::onEnter() {
     CMLayerParent::onEnter();
     networkListener_ = getEventDispatcher()->addCustomEventListener(
-        "NETWORK_STATUS", [this](engine::EventCustom*) { networkActivated(); });
+        SharedNode::kNetworkStatusEvent, [this](engine::EventCustom*) { networkActivated(); });
     if (phase_ != QuestionPhase::Building) return;  // entered again after a move: the question is on screen
 
     const engine::Size visible = Utility::getVisibleSize();

@@ -75,7 +75,7 @@ public:
     static constexpr int kDeclineItemTag = TimeUpPopUp::kDeclineItemTag;
     static constexpr int kMoreTimeItemTag = TimeUpPopUp::kMoreTimeItemTag;
     static constexpr int kReportRetryPopUpTag = ReportRetryPopUp::kTag;
-    static constexpr int kTutorialTag = 78678;
+    static constexpr int kTutorialTag = kTutorialOverlayTag;
     static constexpr int kPopUpCountdownStart = 10;
     static constexpr int kMoreTimeSeconds = 30;
     static constexpr int kSkipSeconds = 3;

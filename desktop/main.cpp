@@ -39,6 +39,16 @@ void onSignal(int) { quitRequested = 1; }
 constexpr const char* kRobotStateFile = "robot-round.txt";
 constexpr const char* kResumeVariable = "CAUCORA_ROBOT_RESUME";
 
+// The same program with the same arguments, on the same data folder: a new process, as when
+// the system ends the app and the player opens it again. Nothing is torn down first (a screen
+// left in an orderly way would forget its visit); stored settings are durable already.
+void restartAsKilled(char** argv) {
+    std::fflush(stdout);
+    setenv(kResumeVariable, "1", 1);
+    execv("/proc/self/exe", argv);
+    std::fprintf(stderr, "caucora: cannot start again\n");
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
     std::ostringstream text;
@@ -90,7 +100,6 @@ int main(int argc, char** argv) {
 
     caucora::GameScreens::install();
     int exitCode = 0;
-    bool restart = false;
     const std::string robotStatePath = options->dataDir + kRobotStateFile;
     {
         caucora::GameApplication app;
@@ -141,8 +150,8 @@ int main(int argc, char** argv) {
                 if (robot->finished()) break;
                 if (robot->restartRequested()) {
                     std::ofstream(robotStatePath, std::ios::trunc) << robot->saveState();
-                    restart = true;
-                    break;
+                    restartAsKilled(argv);
+                    return 1;
                 }
             }
             if (!options->fast) {
@@ -150,7 +159,7 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_until(nextFrame);
             }
         }
-        if (robot && !restart) {
+        if (robot) {
             if (!robot->finished()) std::printf("robot: stopped before the end of its round\n");
             exitCode = robot->exitCode();
         }
@@ -159,14 +168,5 @@ int main(int argc, char** argv) {
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     engine::UserDefault::destroyInstance();  // quitting flushes the settings' log into the file
-    if (restart) {
-        // The same program with the same arguments, on the same data folder: a new process, as
-        // when a player quits the app and opens it again.
-        std::fflush(stdout);
-        setenv(kResumeVariable, "1", 1);
-        execv("/proc/self/exe", argv);
-        std::fprintf(stderr, "caucora: cannot start again\n");
-        return 1;
-    }
     return exitCode;
 }

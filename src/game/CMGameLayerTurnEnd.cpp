@@ -184,9 +184,7 @@ void CMGameLayer::sendReport(const engine::ValueMap& report) {
         reportLost();
         return;
     }
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForGame(report, "", kRequestTurnChangeAfterWrongAnswer);
+    requestForGameAndListen(report, "", kRequestTurnChangeAfterWrongAnswer);
 }
 
 void CMGameLayer::reportLost() {
@@ -221,7 +219,7 @@ void CMGameLayer::serverResponseComplete(const std::string& json, std::string su
     }
     if (tag != kRequestTurnChangeAfterWrongAnswer || phase_ != QuestionPhase::Reporting) return;
     rapidjson::Document reply;
-    if (!json::parseObject(json, reply)) {
+    if (!ServerListener::readReply(json, reply)) {
         // Whether the server has the report is unknown: the same report goes again.
         engine::log("Parser Error");
         reportLost();
@@ -250,9 +248,7 @@ void CMGameLayer::replyToReport() {
             values["User_ID"] = User::shared()->getUserID();
             values["Game_ID"] = visit_.gameId;
             values["game_mode"] = decimal(gameMode_);
-            ServerListener* listener = ServerListener::getInstance();
-            listener->setServerDelegate(this);
-            listener->requestForGame(values, "", kRequestPlayYourGame);
+            requestForGameAndListen(values, "", kRequestPlayYourGame);
         }
         return;
     }

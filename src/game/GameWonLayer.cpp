@@ -72,12 +72,10 @@ void GameWonLayer::requestResult() {
     resultWait_ =
         SharedNode::getInstance()->getNetworkStatus() ? ResultWait::OnItsWay : ResultWait::WaitingForNetwork;
     const auto gameId = parameters_.find("Game_ID");
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
     engine::ValueMap values;
     values["User_ID"] = User::shared()->getUserID();
     values["Game_ID"] = gameId == parameters_.end() ? std::string() : gameId->second.asString();
-    listener->requestForGame(values, "", kRequestGetMyResult);
+    requestForGameAndListen(values, "", kRequestGetMyResult);
 }
 
 engine::Sprite* GameWonLayer::createSprite(const std::string& imageName, int tag, engine::Vec2 position) {
@@ -265,7 +263,7 @@ void GameWonLayer::drawResult(const std::string& json) {
 
     rapidjson::Document document;
     const rapidjson::Value* states = nullptr;
-    if (json::parseObject(json, document)) {
+    if (ServerListener::readReply(json, document)) {
         states = json::findArray(document, "all_states_record");
     } else {
         engine::log("Game result is not a JSON object");

@@ -113,8 +113,7 @@ void HomeMenuLayer::callWhenVisible() {
     const std::string userId = User::shared()->getUserID();
     // The channel drops what is sent offline: the list loads again when the network is back.
     reloadWhenNetworkReturns_ = !SharedNode::getInstance()->getNetworkStatus();
-    server->setServerDelegate(this);
-    server->requestForGame({{"User_ID", userId}}, "", kRequestGetMyGames);
+    requestForGameAndListen({{"User_ID", userId}}, "", kRequestGetMyGames);
     server->requestForGame({{"User_ID", userId}}, "", kRequestBadgeCountToZero);
 }
 
@@ -124,7 +123,7 @@ void HomeMenuLayer::saveAllGames(const std::string& reply) {
     if (reply.empty()) return;
     rapidjson::Document document;
     const rapidjson::Value* games = nullptr;
-    if (json::parseObject(reply, document)) games = json::findArray(document, "all_Games");
+    if (ServerListener::readReply(reply, document)) games = json::findArray(document, "all_Games");
     if (!games) {
         engine::log("Parser Error");
         return;
@@ -235,12 +234,10 @@ void HomeMenuLayer::menuCallBack(engine::Ref* sender) {
 }
 
 void HomeMenuLayer::sendGameRequest(int kind, const CMRunningGames& game) {
-    ServerListener* server = ServerListener::getInstance();
-    server->setServerDelegate(this);
-    server->requestForGame({{"User_ID", User::shared()->getUserID()},
-                            {"Game_ID", game.getGameId()},
-                            {"game_mode", engine::formatString("%i", game.getGameMode())}},
-                           "", static_cast<ServerRequest>(kind));
+    requestForGameAndListen({{"User_ID", User::shared()->getUserID()},
+                             {"Game_ID", game.getGameId()},
+                             {"game_mode", engine::formatString("%i", game.getGameMode())}},
+                            "", static_cast<ServerRequest>(kind));
 }
 
 void HomeMenuLayer::checkToDeleteOrReplay(int index, const std::string& name) {
@@ -268,9 +265,8 @@ void HomeMenuLayer::shareContentToFB() {
 
 void HomeMenuLayer::tempfunction() {
     ServerListener* server = ServerListener::getInstance();
-    server->setServerDelegate(this);
     server->setShowWaitingScreen(false);
-    server->requestForGame({{"User_ID", User::shared()->getUserID()}}, "", kRequestGetMyGames);
+    requestForGameAndListen({{"User_ID", User::shared()->getUserID()}}, "", kRequestGetMyGames);
 }
 
 // ---- replies ----
@@ -290,9 +286,7 @@ void HomeMenuLayer::serverResponseComplete(const std::string& json, std::string,
             break;
         }
         case kRequestDeleteGame: {
-            ServerListener* server = ServerListener::getInstance();
-            server->setServerDelegate(this);
-            server->requestForGame({{"User_ID", User::shared()->getUserID()}}, "", kRequestGetMyGames);
+            requestForGameAndListen({{"User_ID", User::shared()->getUserID()}}, "", kRequestGetMyGames);
             break;
         }
         case kImageDownloadedTag:

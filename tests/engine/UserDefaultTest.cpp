@@ -114,8 +114,11 @@ TEST_F(UserDefaultTest, AProcessKilledAtAnyPointLeavesEveryReturnedWriteAndNoTor
             }
             int present = 0;
             for (int k = 0; k < 5; ++k) present += store->hasKey("batch" + std::to_string(i) + "_" + std::to_string(k));
-            if (i <= lastReturned) EXPECT_EQ(present, 5) << "batch " << i << " returned but is not all there";
-            else EXPECT_TRUE(present == 0 || present == 5) << "batch " << i << " is torn";
+            if (i <= lastReturned) {
+                EXPECT_EQ(present, 5) << "batch " << i << " returned but is not all there";
+            } else {
+                EXPECT_TRUE(present == 0 || present == 5) << "batch " << i << " is torn";
+            }
         }
     }
 }

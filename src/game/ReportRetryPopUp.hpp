@@ -31,6 +31,7 @@ public:
     using RetryHandler = std::function<void()>;
 
     static ReportRetryPopUp* create(RetryHandler retry);
+    using engine::LayerColor::init;
     bool init(RetryHandler retry);
     void onEnter() override;
     void onExit() override;

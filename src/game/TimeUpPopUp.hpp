@@ -35,6 +35,7 @@ public:
 
     // `countdown` is the first number shown, `moreTimeOwned` the badge's count.
     static TimeUpPopUp* create(int countdown, int moreTimeOwned, ItemHandler handler);
+    using engine::LayerColor::init;
     bool init(int countdown, int moreTimeOwned, ItemHandler handler);
 
     // Shows the seconds left as "%02d".

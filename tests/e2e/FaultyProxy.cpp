@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 
 namespace e2e {
@@ -56,7 +57,7 @@ std::optional<Message> readMessage(int socket, bool untilClose) {
     const std::string head = lower(message.head);
     const std::size_t length = head.find("\r\ncontent-length:");
     std::optional<std::size_t> expected;
-    if (length != std::string::npos) expected = std::stoul(head.substr(length + 17));
+    if (length != std::string::npos) expected = std::strtoul(head.c_str() + length + 17, nullptr, 10);
     else if (!untilClose) expected = 0;
     while (!expected || message.body.size() < *expected) {
         const ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);

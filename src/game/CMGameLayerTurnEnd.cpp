@@ -27,6 +27,7 @@
 #include "game/StateCompletitionScene.hpp"
 #include "game/TurnRules.hpp"
 #include "lobby/MenuScene.hpp"
+#include "net/IdempotencyKey.hpp"
 #include "net/JsonRead.hpp"
 #include "net/ServerListener.hpp"
 #include "net/SharedNode.hpp"
@@ -168,9 +169,18 @@ void CMGameLayer::resendPendingReport(const PendingReport& pending) {
 void CMGameLayer::sendReport(const engine::ValueMap& report) {
     if (!moveTo(QuestionPhase::Reporting)) return;
     lastReport_ = report;
+    // One key for the visit's report, kept with the saved visit: sent again (a retry, the
+    // network back, or after a restart), it is the same request and the server applies it once.
+    SavedLastStateGame* saved = SavedLastStateGame::getInstance();
+    std::string key = saved->getReportKey();
+    if (!isIdempotencyKey(key)) {
+        key = newIdempotencyKey();
+        saved->setReportKey(key);
+    }
+    lastReport_[kIdempotencyKeyValue] = key;
     PendingReport pending;
     pending.gameId = visit_.gameId;
-    pending.report = report;
+    pending.report = lastReport_;
     pending.answerWrong = outcome_.answerWrong;
     pending.stateCompleted = outcome_.stateCompleted;
     pending.gameFinished = outcome_.gameFinished;
@@ -184,7 +194,7 @@ void CMGameLayer::sendReport(const engine::ValueMap& report) {
         reportLost();
         return;
     }
-    requestForGameAndListen(report, "", kRequestTurnChangeAfterWrongAnswer);
+    requestForGameAndListen(lastReport_, "", kRequestTurnChangeAfterWrongAnswer);
 }
 
 void CMGameLayer::reportLost() {

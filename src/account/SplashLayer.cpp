@@ -353,8 +353,8 @@ void SplashLayer::showErrorPanel(const std::string& text) {
     });
     if (!retry) return;
     auto* menu = engine::Menu::createWithItem(retry);
-    menu->setPosition(panel->getPositionX(),
-                      panel->getPositionY() - own.height * scale / 2 - 0.8f * retry->getContentSize().height);
+    // In the free band under the title, clear of the logo.
+    menu->setPosition(splashSize.width / 2, 0.2f * splashSize.height);
     retry->setPosition(0, 0);
     splash_->addChild(menu, 1, kRetryButtonTag);
 }

@@ -13,7 +13,7 @@
 //     quick action 0 → the games list; quick action 1 → game creation.
 // A server error shows its text on a panel and stops the chain; a failure removes the busy
 // indicator, says "Check Network Or Try Again " on the panel and stops it. Either way a Retry
-// button (tag 702) sits under the panel, and it, like the next "NETWORK_STATUS", starts again
+// button (tag 702) shows low on the splash, and it, like the next "NETWORK_STATUS", starts again
 // from the top, clearing the panel and bringing the indicator back: a stop that the network
 // did not cause still has a way on.
 //

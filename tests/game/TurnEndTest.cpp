@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/CMSceneParent.hpp"
 #include "data/CMCurrentGameData.hpp"
 #include "data/SavedLastStateGame.hpp"
@@ -17,6 +19,7 @@
 #include "game/StateCompletitionScene.hpp"
 #include "lobby/MenuScene.hpp"
 #include "net/IdempotencyKey.hpp"
+#include "net/ServerListener.hpp"
 #include "net/ServerRequest.hpp"
 
 namespace game_test {
@@ -323,7 +326,7 @@ engine::Node* retryButton(caucora::ReportRetryPopUp* popUp) {
 
 // A report whose fate is unknown keeps the visit open behind the retry pop-up and goes
 // again, the same, until the server answers it: a right answer is never lost.
-enum class Loss { kFailedExchange, kNoJson, kOffline };
+enum class Loss { kFailedExchange, kNoJson, kOffline, kGivenUp, kTimedOut, kEmptyBody };
 
 class LostReportTest : public TurnEndTest, public ::testing::WithParamInterface<Loss> {};
 
@@ -335,8 +338,18 @@ TEST_P(LostReportTest, IsSentAgainUntilTheServerHasIt) {
     advance(1.0f);
     if (loss == Loss::kFailedExchange) failPending(kReport, 500, "oops");
     if (loss == Loss::kNoJson) answerPending(kReport, "<html>gateway</html>");
+    if (loss == Loss::kGivenUp) {
+        // Never reached the server, four times: the channel gives up.
+        for (int attempt = 0; attempt <= caucora::ServerListener::kMaxRetries; ++attempt) failPending(kReport, -1);
+    }
+    if (loss == Loss::kTimedOut) {
+        transport().failAfterSending(*transport().findPendingByTag(std::to_string(kReport)));
+        frame();
+    }
+    if (loss == Loss::kEmptyBody) answerPending(kReport, "");
     const std::vector<std::string> first = sentBodies(kReport);
-    ASSERT_EQ(first.size(), loss == Loss::kOffline ? 0u : 1u);
+    const std::size_t tries = loss == Loss::kOffline ? 0u : loss == Loss::kGivenUp ? 4u : 1u;
+    ASSERT_EQ(first.size(), tries);
 
     EXPECT_EQ(layer->getPhase(), caucora::QuestionPhase::ReportFailed);
     ASSERT_NE(layer->getReportRetryPopUp(), nullptr);
@@ -359,6 +372,14 @@ TEST_P(LostReportTest, IsSentAgainUntilTheServerHasIt) {
         EXPECT_EQ(again.back(), first.back()) << "the same report";
     }
     EXPECT_EQ(member(lastBodyJson(kReport), "rightOrwrong"), "1");
+    std::set<std::string> keys;  // the Idempotency-Key of every try
+    for (const auto& sent : transport().sent()) {
+        if (sent.tag() != std::to_string(kReport)) continue;
+        for (const std::string& line : sent.transfer.headers) {
+            if (line.rfind("Idempotency-Key: ", 0) == 0) keys.insert(line.substr(17));
+        }
+    }
+    EXPECT_EQ(keys.size(), 1u) << "every try is the same request";
     EXPECT_EQ(layer->getReportRetryPopUp(), nullptr);
     EXPECT_EQ(layer->getPhase(), caucora::QuestionPhase::Reporting);
 
@@ -369,7 +390,9 @@ TEST_P(LostReportTest, IsSentAgainUntilTheServerHasIt) {
     EXPECT_EQ(sentCount(kContinue), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Losses, LostReportTest, ::testing::Values(Loss::kFailedExchange, Loss::kNoJson, Loss::kOffline));
+INSTANTIATE_TEST_SUITE_P(Losses, LostReportTest,
+                         ::testing::Values(Loss::kFailedExchange, Loss::kNoJson, Loss::kOffline, Loss::kGivenUp,
+                                           Loss::kTimedOut, Loss::kEmptyBody));
 
 // The app terminated with the report unanswered: the next start sends that report again, as
 // it was, and its reply is judged as the first would have been. A stored report that does not

@@ -37,7 +37,7 @@ bool ReportRetryPopUp::init(RetryHandler retry) {
     engine::Sprite* look = pictures::create("Retry.png");
     engine::Sprite* pressed = pictures::create("Retry.png");
     if (look && pressed) {
-        pressed->setColor(engine::Color3B(170, 170, 170));
+        pressed->setColor(engine::Color3B{170, 170, 170});
         button = engine::MenuItemSprite::create(look, pressed, tapped);
     } else if (engine::Label* label = engine::Label::createWithTTF(engine::TTFConfig{"Lato-Black.ttf", 35}, "TRY AGAIN",
                                                                    engine::TextHAlignment::CENTER)) {

@@ -1,6 +1,6 @@
 // The `caucora` program: boots the game with the real HTTP client and the desktop host and
-// runs the frame loop until asked to quit (or until the time limit). Headless: it prints each
-// scene change, message box, host message and log line.
+// runs the frame loop until asked to quit (or until the time limit), in a window or headless.
+// Either way it prints each scene change, message box, host message and log line.
 
 #include <signal.h>
 
@@ -14,11 +14,15 @@
 #include "DesktopHost.hpp"
 #include "Robot.hpp"
 #include "RunnerOptions.hpp"
+#include "SdlAudio.hpp"
+#include "WindowFrontend.hpp"
 #include "app/Config.hpp"
 #include "app/GameApplication.hpp"
 #include "app/NativeBridge.hpp"
 #include "engine/Director.hpp"
+#include "engine/Audio.hpp"
 #include "engine/FileUtils.hpp"
+#include "engine/GLView.hpp"
 #include "engine/HttpClient.hpp"
 #include "engine/Log.hpp"
 #include "engine/MessageBox.hpp"
@@ -71,6 +75,23 @@ int main(int argc, char** argv) {
     director->setSceneChangeObserver(
         [](engine::Scene* scene) { std::printf("scene: %s\n", caucora::desktop::Robot::sceneName(scene).c_str()); });
 
+    // The device screen the game lays itself out for.
+    const bool exactSize = options->windowWidth > 0;
+    const engine::Size frame = exactSize ? engine::Size{float(options->windowWidth), float(options->windowHeight)}
+                                         : engine::Size{640, 1136};
+    director->setOpenGLView(engine::GLView::createWithRect("My Game", engine::Rect{engine::Vec2{0, 0}, frame}));
+
+    std::unique_ptr<caucora::desktop::WindowFrontend> frontend;
+    if (options->window) {
+        frontend = caucora::desktop::WindowFrontend::open(frame, exactSize, error);
+        if (!frontend) {
+            std::fprintf(stderr, "caucora: %s (--headless runs without a window)\n", error.c_str());
+            return 1;
+        }
+        // No sound device leaves the silent engine in place.
+        if (auto audio = platform::SdlAudio::open()) engine::AudioEngine::setInstance(std::move(audio));
+    }
+
     int exitCode = 0;
     {
         caucora::GameApplication app;
@@ -102,13 +123,18 @@ int main(int argc, char** argv) {
                 std::printf("caucora: time limit reached\n");
                 break;
             }
+            if (frontend && !frontend->pumpEvents(app)) break;
             director->mainLoop(dt);
+            if (frontend) frontend->present();
             if (robot) {
                 robot->step();
                 if (robot->finished()) break;
             }
             if (!options->fast) {
                 nextFrame += std::chrono::microseconds(16667);
+                // After a stall (a dragged window, a slow frame) resume the pace, don't race.
+                const auto now = std::chrono::steady_clock::now();
+                if (nextFrame < now - std::chrono::milliseconds(100)) nextFrame = now;
                 std::this_thread::sleep_until(nextFrame);
             }
         }
@@ -120,5 +146,7 @@ int main(int argc, char** argv) {
 
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
+    engine::AudioEngine::setInstance(nullptr);
+    frontend.reset();
     return exitCode;
 }

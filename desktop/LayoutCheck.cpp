@@ -100,7 +100,10 @@ Rect textRect(const engine::Label* label) {
     Rect local;
     for (const engine::LabelLine& line : label->getLines()) {
         if (line.width <= 0) continue;
-        const Rect box{line.box.origin.x, line.box.origin.y, line.width, line.box.size.height};
+        // Vertically the em square, centred in the line: the line box adds the font's own
+        // leading above and below, where no glyph of an ordinary text reaches.
+        const float em = std::min(label->getFontSize(), line.box.size.height);
+        const Rect box{line.box.origin.x, line.box.getMidY() - em / 2, line.width, em};
         if (!any) {
             local = box;
             any = true;

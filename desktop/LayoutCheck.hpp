@@ -2,8 +2,9 @@
 // The layout check of a screen as it stands in the scene graph: what a person would call
 // broken at a glance, found from the sizes and places the engine reports.
 //
-//  - A visible label's text (its laid-out lines) runs off the screen, or off the sprite, button
-//    or coloured panel it is written on (its parent, when the label's anchor lies on it).
+//  - A visible label's text runs off the screen, or off the sprite, button or coloured panel
+//    it is written on (its parent, when the label's anchor lies on it). The text is its
+//    laid-out lines: each as wide as its advances, as tall as the font's em square.
 //  - A button (any visible menu item) or a scroll view lies off the screen: an item whose
 //    centre is outside it, a scroll view whose rectangle is not inside it (nor inside the
 //    sprite panel it is laid on).

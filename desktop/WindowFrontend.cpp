@@ -1,9 +1,10 @@
 #include "WindowFrontend.hpp"
 
 #include "BackKey.hpp"
-#include "InputMapper.hpp"
-#include "SdlWindow.hpp"
-#include "WindowLifecycle.hpp"
+#include "gl/GlRenderer.hpp"
+#include "sdl/InputMapper.hpp"
+#include "sdl/SdlWindow.hpp"
+#include "sdl/WindowLifecycle.hpp"
 #include "engine/Application.hpp"
 #include "engine/Director.hpp"
 #include "engine/GLView.hpp"
@@ -13,6 +14,12 @@ namespace caucora::desktop {
 WindowFrontend::WindowFrontend() = default;
 WindowFrontend::~WindowFrontend() {
     if (textInputOn_) SDL_StopTextInput();
+    if (renderer_) {
+        if (auto* director = engine::Director::getInstanceIfExists(); director && director->getAttachedRenderer() == renderer_.get())
+            director->attachRenderer(nullptr);
+        window_->makeCurrent();
+        renderer_.reset();
+    }
 }
 
 std::unique_ptr<WindowFrontend> WindowFrontend::open(const engine::Size& frame, bool exactSize, std::string& error) {
@@ -24,6 +31,15 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(const engine::Size& frame, 
 
     std::unique_ptr<WindowFrontend> frontend(new WindowFrontend());
     frontend->window_ = std::move(window);
+    try {
+        frontend->renderer_ = std::make_unique<platform::GlRenderer>();
+    } catch (const std::exception& e) {
+        error = std::string("the window cannot draw: ") + e.what();
+        return nullptr;
+    }
+    const engine::Size pixels = frontend->window_->drawableSize();
+    frontend->renderer_->setTargetSize(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+    engine::Director::getInstance()->attachRenderer(frontend->renderer_.get());
     platform::SdlWindow* sdl = frontend->window_.get();
     platform::InputMapper::WindowSpace space;
     space.windowSize = [sdl] { return sdl->windowSize(); };
@@ -61,6 +77,9 @@ bool WindowFrontend::pumpEvents(engine::Application& app) {
         lifecycle_->handle(event);
         input_->handle(event);
     }
+    // Resizing, or moving to a screen of another density, changes the drawable.
+    const engine::Size pixels = window_->drawableSize();
+    renderer_->setTargetSize(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
     // The on-screen keyboard's counterpart: text is collected only while a box edits.
     const bool wantText = platform::InputMapper::wantsText();
     if (wantText != textInputOn_) {

@@ -13,6 +13,7 @@ class Application;
 }
 
 namespace platform {
+class GlRenderer;
 class InputMapper;
 class SdlWindow;
 class WindowLifecycle;
@@ -27,16 +28,20 @@ public:
     static std::unique_ptr<WindowFrontend> open(const engine::Size& frame, bool exactSize, std::string& error);
     ~WindowFrontend();
 
-    // Handles every waiting event; false once the window was closed.
+    // Handles every waiting event and readies the renderer for the window's size; false once
+    // the window was closed.
     bool pumpEvents(engine::Application& app);
     // Shows what was drawn this frame.
     void present();
 
     platform::SdlWindow& window() { return *window_; }
+    // Attached to the director while the frontend lives.
+    platform::GlRenderer& renderer() { return *renderer_; }
 
 private:
     WindowFrontend();
     std::unique_ptr<platform::SdlWindow> window_;
+    std::unique_ptr<platform::GlRenderer> renderer_;  // made and destroyed with the window's context current
     std::unique_ptr<platform::InputMapper> input_;
     std::unique_ptr<platform::WindowLifecycle> lifecycle_;
     engine::Application* app_ = nullptr;  // not owned; set while events are pumped

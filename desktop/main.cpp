@@ -14,7 +14,8 @@
 #include "DesktopHost.hpp"
 #include "Robot.hpp"
 #include "RunnerOptions.hpp"
-#include "SdlAudio.hpp"
+#include "ScreenshotRecorder.hpp"
+#include "sdl/SdlAudio.hpp"
 #include "WindowFrontend.hpp"
 #include "app/Config.hpp"
 #include "app/GameApplication.hpp"
@@ -72,8 +73,11 @@ int main(int argc, char** argv) {
     caucora::NativeBridge::shared()->setHost(&host);
 
     engine::Director* director = engine::Director::getInstance();
-    director->setSceneChangeObserver(
-        [](engine::Scene* scene) { std::printf("scene: %s\n", caucora::desktop::Robot::sceneName(scene).c_str()); });
+    std::unique_ptr<caucora::desktop::ScreenshotRecorder> screenshots;
+    director->setSceneChangeObserver([&screenshots](engine::Scene* scene) {
+        std::printf("scene: %s\n", caucora::desktop::Robot::sceneName(scene).c_str());
+        if (screenshots) screenshots->sceneChanged(scene);
+    });
 
     // The device screen the game lays itself out for.
     const bool exactSize = options->windowWidth > 0;
@@ -90,6 +94,15 @@ int main(int argc, char** argv) {
         }
         // No sound device leaves the silent engine in place.
         if (auto audio = platform::SdlAudio::open()) engine::AudioEngine::setInstance(std::move(audio));
+    }
+    if (!options->screenshotsDir.empty()) {
+        screenshots = frontend ? caucora::desktop::ScreenshotRecorder::forWindow(options->screenshotsDir,
+                                                                                  frontend->renderer(), error)
+                               : caucora::desktop::ScreenshotRecorder::headless(options->screenshotsDir, frame, error);
+        if (!screenshots) {
+            std::fprintf(stderr, "caucora: %s\n", error.c_str());
+            return 1;
+        }
     }
 
     int exitCode = 0;
@@ -125,6 +138,7 @@ int main(int argc, char** argv) {
             }
             if (frontend && !frontend->pumpEvents(app)) break;
             director->mainLoop(dt);
+            if (screenshots) screenshots->afterFrame();
             if (frontend) frontend->present();
             if (robot) {
                 robot->step();
@@ -144,9 +158,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (screenshots) std::printf("caucora: %d screenshots in %s\n", screenshots->shotsWritten(), options->screenshotsDir.c_str());
+    // Both hold GL objects: they go while the director they are attached to still exists.
+    screenshots.reset();
+    frontend.reset();
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     engine::AudioEngine::setInstance(nullptr);
-    frontend.reset();
     return exitCode;
 }

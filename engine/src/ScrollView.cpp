@@ -5,6 +5,7 @@
 
 #include "engine/EventDispatcher.hpp"
 #include "engine/EventListener.hpp"
+#include "engine/Renderer.hpp"
 #include "engine/Touch.hpp"
 
 namespace engine {
@@ -172,6 +173,18 @@ void ScrollView::onExit() {
     endTouch();
     touchMoved_ = false;
     Layer::onExit();
+}
+
+
+// ---- drawing ----
+
+void ScrollView::visit(Renderer& renderer, DrawParent parent) {
+    if (!isVisible()) return;
+    const AffineTransform& world = worldTransformUnder(parent);
+    const Size view = getViewSize();
+    renderer.pushScissor(world.apply(Rect{0, 0, view.width, view.height}));
+    drawSelfAndChildren(renderer, world);
+    renderer.popScissor();
 }
 
 }  // namespace engine

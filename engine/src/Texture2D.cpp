@@ -1,11 +1,15 @@
 #include "engine/Texture2D.hpp"
 
 namespace engine {
+namespace {
+std::uint64_t nextPixelsVersion = 1;
+}
 
 bool Texture2D::initWithImage(Image* image) {
     if (!image || image->isEmpty()) return false;
     image_ = image;
     size_ = image->getPixelSize();
+    pixelsVersion_ = nextPixelsVersion++;
     return true;
 }
 
@@ -13,6 +17,7 @@ bool Texture2D::initWithPixelSize(PixelSize size, const std::string& sourcePath)
     if (size.width <= 0 || size.height <= 0) return false;
     image_.reset();
     size_ = size;
+    pixelsVersion_ = nextPixelsVersion++;
     path_ = sourcePath;
     return true;
 }

@@ -1,4 +1,4 @@
-#include "InputMapper.hpp"
+#include "sdl/InputMapper.hpp"
 
 #include <limits>
 #include <string>

@@ -1,4 +1,4 @@
-#include "SdlAudio.hpp"
+#include "sdl/SdlAudio.hpp"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
-#include "SdlWindow.hpp"
+#include "sdl/SdlWindow.hpp"
 
-#include "WindowGeometry.hpp"
-#include "engine/Application.hpp"
+#include "sdl/OffscreenGlContext.hpp"
+#include "sdl/WindowGeometry.hpp"
 #include "engine/GLView.hpp"
 
 namespace platform {
@@ -11,17 +11,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
-    const engine::GLContextAttrs attrs = engine::Application::getGLContextAttrs();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    OffscreenGlContext::requestGlAttributes();  // what the renderer needs, window or not
 
     engine::Size usable{0, 0};
     SDL_Rect bounds;
@@ -43,7 +33,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string& 
         error = std::string("no OpenGL context: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(1);
+    SDL_GL_SetSwapInterval(0);  // the runner paces its frames (and --fast must not wait)
     return window;
 }
 

@@ -1,4 +1,4 @@
-#include "WindowGeometry.hpp"
+#include "sdl/WindowGeometry.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "WindowLifecycle.hpp"
+#include "sdl/WindowLifecycle.hpp"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "InputMapper.hpp"
+#include "sdl/InputMapper.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "WindowGeometry.hpp"
+#include "sdl/WindowGeometry.hpp"
 #include "engine/Director.hpp"
 #include "engine/EditBox.hpp"
 #include "engine/EventDispatcher.hpp"

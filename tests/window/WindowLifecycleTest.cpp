@@ -1,4 +1,4 @@
-#include "WindowLifecycle.hpp"
+#include "sdl/WindowLifecycle.hpp"
 
 #include <gtest/gtest.h>
 

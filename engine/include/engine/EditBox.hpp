@@ -112,6 +112,13 @@ public:
     void setContentSize(const Size& size) override;
     void onExit() override;
 
+    // Draws the box and, while it edits, a caret after the text that blinks twice a second
+    // of game time.
+    static constexpr double kCaretBlinkPeriod = 1.0;
+    static constexpr float kCaretWidth = 2.0f;
+    using Node::visit;
+    void visit(Renderer& renderer, DrawParent parent) override;
+
     EditBox();
     ~EditBox() override;
 

@@ -83,6 +83,10 @@ public:
     bool isDragging() const { return dragging_; }
     bool isTouchMoved() const { return touchMoved_; }
 
+    // Draws the content clipped to the view's rectangle.
+    using Layer::visit;
+    void visit(Renderer& renderer, DrawParent parent) override;
+
     void onExit() override;
 
     ScrollView();

@@ -19,6 +19,7 @@
 #include "engine/Scene.hpp"
 #include "engine/ScrollView.hpp"
 #include "engine/Sprite.hpp"
+#include "engine/TableViewCell.hpp"
 #include "engine/Log.hpp"
 #include "menus/TutorialLayer.hpp"
 #include "widgets/CustomeMenu.hpp"
@@ -116,10 +117,12 @@ Rect textRect(const engine::Label* label) {
     return any ? worldRectOf(label, local) : Rect{};
 }
 
-// A panel a label can be written on.
+// A panel a label can be written on: a picture, a button, a coloured panel, or a list's row
+// (the layer a table cell holds).
 bool isPanel(const engine::Node* node) {
     if (dynamic_cast<const engine::Sprite*>(node) || dynamic_cast<const engine::MenuItem*>(node)) return true;
-    return dynamic_cast<const engine::LayerColor*>(node) != nullptr;
+    if (dynamic_cast<const engine::LayerColor*>(node)) return true;
+    return node->getParent() && dynamic_cast<const engine::TableViewCell*>(node->getParent());
 }
 
 class Checker {
@@ -138,6 +141,7 @@ public:
             if (auto* view = dynamic_cast<engine::ScrollView*>(node)) checkScrollView(view);
             if (auto* item = dynamic_cast<engine::MenuItem*>(node)) checkItemPlace(item);
         }
+        checkOverlappingTexts(nodes);
         const engine::Node* modal = topModal();
         for (engine::Node* node : nodes) {
             auto* item = dynamic_cast<engine::MenuItem*>(node);
@@ -173,6 +177,36 @@ private:
         if (!inside(text, panel)) {
             report(label, "the text \"" + label->getString() + "\" at " + rectText(text) + " runs off its " +
                               typeName(parent) + " at " + rectText(panel));
+        }
+    }
+
+    // Two texts drawn over each other cannot both be read.
+    void checkOverlappingTexts(const std::vector<engine::Node*>& nodes) {
+        struct Shown {
+            const engine::Label* label;
+            Rect text;
+            const engine::ScrollView* view;
+        };
+        std::vector<Shown> texts;
+        for (engine::Node* node : nodes) {
+            auto* label = dynamic_cast<engine::Label*>(node);
+            if (!label || !shown(label) || label->getString().empty()) continue;
+            const Rect text = textRect(label);
+            if (text.size.width > 0) texts.push_back({label, text, enclosingScrollView(label)});
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const Shown& a = texts[i];
+                const Shown& b = texts[j];
+                if (a.view != b.view) continue;  // one of them is clipped by its list
+                const float overlapX = std::min(a.text.getMaxX(), b.text.getMaxX()) - std::max(a.text.getMinX(), b.text.getMinX());
+                const float overlapY = std::min(a.text.getMaxY(), b.text.getMaxY()) - std::max(a.text.getMinY(), b.text.getMinY());
+                // Neighbouring lines may share a sliver of their em squares.
+                const float lineSlack = 0.15f * std::min(a.text.size.height, b.text.size.height);
+                if (overlapX <= kSlack || overlapY <= std::max(kSlack, lineSlack)) continue;
+                report(b.label, "the text \"" + b.label->getString() + "\" at " + rectText(b.text) +
+                                    " is drawn over the text \"" + a.label->getString() + "\" at " + rectText(a.text));
+            }
         }
     }
 

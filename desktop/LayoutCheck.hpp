@@ -4,7 +4,8 @@
 //
 //  - A visible label's text runs off the screen, or off the sprite, button or coloured panel
 //    it is written on (its parent, when the label's anchor lies on it). The text is its
-//    laid-out lines: each as wide as its advances, as tall as the font's em square.
+//    laid-out lines: each as wide as its advances, as tall as the font's em square. A list's
+//    row counts as a panel. Two texts drawn over each other are a fault too.
 //  - A button (any visible menu item) or a scroll view lies off the screen: an item whose
 //    centre is outside it, a scroll view whose rectangle is not inside it (nor inside the
 //    sprite panel it is laid on).

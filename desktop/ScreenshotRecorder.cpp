@@ -2,12 +2,17 @@
 
 #include "Robot.hpp"
 #include "account/PopUpLayer.hpp"
+#include "data/CMCurrentGameData.hpp"
 #include "engine/Director.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/Image.hpp"
 #include "engine/Log.hpp"
+#include "engine/Renderer.hpp"
 #include "engine/Scene.hpp"
 #include "engine/TransitionScene.hpp"
+#include "game/CMGameScene.hpp"
+#include "game/GameMode.hpp"
+#include "game/MapScene.hpp"
 #include "gl/GlRenderer.hpp"
 #include "menus/TutorialLayer.hpp"
 #include "sdl/OffscreenGlContext.hpp"
@@ -68,42 +73,61 @@ void ScreenshotRecorder::sceneChanged(engine::Scene* scene) {
         framesToSettle_ = -1;
         return;
     }
-    pendingName_ = Robot::sceneName(scene);
+    pendingName_ = screenName(scene);
     framesToSettle_ = kSettleFrames;
     lastOverlay_ = topOverlay(scene);  // the new scene's own pop-up is in its first shot
 }
 
 void ScreenshotRecorder::afterFrame() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    auto* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
     if (!scene || dynamic_cast<engine::TransitionScene*>(scene)) return;
     engine::Node* overlay = topOverlay(scene);
     if (overlay != lastOverlay_.get()) {
+        // The screen that was settling is shot as it was, without what came over it.
+        if (framesToSettle_ >= 0) shoot(pendingName_, overlay);
         lastOverlay_ = overlay;
         if (overlay) {
-            pendingName_ = Robot::sceneName(scene) + "-popup-" + overlayName(overlay);
+            pendingName_ = screenName(scene) + "-popup-" + overlayName(overlay);
             framesToSettle_ = kSettleFrames;
         }
     }
-    if (framesToSettle_ < 0 || framesToSettle_-- > 0) return;
-    shoot(pendingName_);
+    if (framesToSettle_ < 0) return;
+    // The screen is about to be replaced: this frame is the last it shows.
+    if (director->getNextScene() || framesToSettle_-- == 0) shoot(pendingName_, nullptr);
 }
 
-void ScreenshotRecorder::shoot(const std::string& name) {
+void ScreenshotRecorder::shoot(const std::string& name, engine::Node* hidden) {
+    framesToSettle_ = -1;
     auto* director = engine::Director::getInstance();
-    if (drawsItself_) {
-        ownContext_->makeCurrent();
-        director->attachRenderer(renderer_);
-        director->drawScene();
-        director->attachRenderer(nullptr);
-    }
+    if (ownContext_) ownContext_->makeCurrent();
+    engine::Renderer* attached = director->getAttachedRenderer();
+    director->attachRenderer(renderer_);
+    const bool wasVisible = hidden && hidden->isVisible();
+    if (wasVisible) hidden->setVisible(false);
+    director->drawScene();
     renderer_->finish();
     engine::RefPtr<engine::Image> image = renderer_->readPixels();
+    if (wasVisible) {
+        hidden->setVisible(true);
+        if (!drawsItself_) director->drawScene();  // the window shows the frame as it is
+    }
+    director->attachRenderer(attached);
     const std::string path = dir_ + engine::formatString("%03d-", sequence_ + 1) + name + ".png";
     if (!image || !image->saveToFile(path, false)) {
         engine::log("Screenshot %s could not be written", path.c_str());
         return;
     }
     ++sequence_;
+}
+
+std::string ScreenshotRecorder::screenName(engine::Scene* scene) {
+    std::string name = Robot::sceneName(scene);
+    // The map and the question screen look different in each game mode.
+    if (dynamic_cast<MapScene*>(scene) || dynamic_cast<CMGameScene*>(scene)) {
+        name += CMCurrentGameData::shared()->getGameMode() == kGameModeSuperTuesday ? "-SuperTuesday" : "-FullPrimary";
+    }
+    return name;
 }
 
 engine::Node* ScreenshotRecorder::topOverlay(engine::Scene* scene) {

@@ -1,12 +1,13 @@
 #pragma once
 // `--screenshots DIR`: a PNG of the screen once it has settled after every scene change and
 // after every pop-up or hint that appears, named by sequence and scene:
-//   DIR/007-MapScene.png, DIR/008-MapScene-popup-waiting.png, …
-// A screen that is replaced before it settles (a transition, a splash step) is not shot.
+//   DIR/007-MapScene-FullPrimary.png, DIR/008-MapScene-FullPrimary-popup-waiting.png, …
+// A screen that is replaced or covered before it has settled is shot as it last was; a
+// transition is never shot.
 //
-// Drawing. With a window the frame is already drawn when `afterFrame` runs (its back buffer
-// is read before it is shown). Headless, the recorder draws only the frames it shoots, into
-// an offscreen context of the device screen's size, so the robot is not slowed down between.
+// Drawing. A shot draws the running scene once more into the renderer's target and reads it
+// back: with a window, its back buffer before it is shown; headless, an offscreen context
+// of the device screen's size that is drawn only for shots, so the robot is not slowed down.
 
 #include <memory>
 #include <string>
@@ -28,8 +29,9 @@ namespace caucora::desktop {
 
 class ScreenshotRecorder {
 public:
-    // Frames a screen is left to settle (entry animations) before it is shot.
-    static constexpr int kSettleFrames = 20;
+    // Frames a screen is left to settle (entry animations: the choices take 2.7 s to grow
+    // in) before it is shot; earlier when it is about to be replaced or covered.
+    static constexpr int kSettleFrames = 180;
 
     // Shoots through the window's renderer, which draws every frame.
     static std::unique_ptr<ScreenshotRecorder> forWindow(const std::string& dir, platform::GlRenderer& renderer,
@@ -48,7 +50,10 @@ public:
 
 private:
     ScreenshotRecorder(std::string dir, platform::GlRenderer* renderer);
-    void shoot(const std::string& name);
+    // Draws the running scene (without `hidden`, when given) and writes it.
+    void shoot(const std::string& name, engine::Node* hidden);
+    // The scene's name, with the game mode where the screen shows it.
+    static std::string screenName(engine::Scene* scene);
     // The pop-up or hint on top of the running scene, or nullptr.
     static engine::Node* topOverlay(engine::Scene* scene);
     static std::string overlayName(engine::Node* overlay);

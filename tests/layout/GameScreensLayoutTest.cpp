@@ -54,7 +54,7 @@ protected:
                 "INSERT INTO question (idx,ques,choice1,choice2,choice3,choice4,ans,category,flag) "
                 "VALUES (?,?,?,?,?,?,?,?,0)",
                 {id, "Which of these states was the first to hold its presidential primary in the year 1920?",
-                 "New Hampshire", "Iowa", "South Carolina", "A state with a rather long name", 2LL,
+                 "The Chairman of the Joint Chiefs of Staff", "Iowa", "South Carolina", "A state with a rather long name", 2LL,
                  static_cast<long long>(category)});
         }
     }

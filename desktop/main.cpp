@@ -20,6 +20,7 @@
 #include "app/Config.hpp"
 #include "app/GameApplication.hpp"
 #include "app/NativeBridge.hpp"
+#include "lobby/GameScreens.hpp"
 #include "engine/Director.hpp"
 #include "engine/Audio.hpp"
 #include "engine/FileUtils.hpp"
@@ -28,6 +29,7 @@
 #include "engine/Log.hpp"
 #include "engine/MessageBox.hpp"
 #include "engine/Scene.hpp"
+#include "engine/UserDefault.hpp"
 
 namespace {
 
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    caucora::GameScreens::install();
     int exitCode = 0;
     {
         caucora::GameApplication app;
@@ -165,5 +168,6 @@ int main(int argc, char** argv) {
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     engine::AudioEngine::setInstance(nullptr);
+    engine::UserDefault::destroyInstance();  // quitting flushes the settings' log into the file
     return exitCode;
 }

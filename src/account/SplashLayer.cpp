@@ -5,6 +5,7 @@
 #include "account/ScreenParts.hpp"
 #include "account/SignUpScene.hpp"
 #include "app/NativeBridge.hpp"
+#include "app/SceneTags.hpp"
 #include "app/StoredKeys.hpp"
 #include "app/User.hpp"
 #include "app/Utility.hpp"
@@ -22,20 +23,18 @@
 #include "engine/UserDefault.hpp"
 #include "engine/Utf8.hpp"
 #include "game/CMGameScene.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "lobby/CMChallengeScene.hpp"
 #include "lobby/MenuScene.hpp"
 #include "net/JsonRead.hpp"
 #include "net/ServerListener.hpp"
+#include "net/SharedNode.hpp"
 
 namespace caucora {
 namespace {
 
-constexpr const char* kNetworkEvent = "NETWORK_STATUS";
 constexpr const char* kQuestionsText = "Downloading Questions. Please Wait..";
 constexpr const char* kCandidatesText = "Downloading Candidates. Please Wait..";
-constexpr int kFriendsSceneTag = 22222;
-constexpr int kCreateGameSceneTag = 66666;
 // Texts longer than this take the smaller font on the error panel.
 constexpr std::size_t kLongErrorText = 74;
 
@@ -76,7 +75,7 @@ void SplashLayer::onEnter() {
     splash_->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
 
     networkListener_ = getEventDispatcher()->addCustomEventListener(
-        kNetworkEvent, [this](engine::EventCustom*) { networkActivated(); });
+        SharedNode::kNetworkStatusEvent, [this](engine::EventCustom*) { networkActivated(); });
 
     addIndicator();
     statusLabel_ = parts::addTo(splash_, parts::makeLabel(kQuestionsText, parts::kFontBlack, 25));
@@ -141,23 +140,19 @@ void SplashLayer::appDetail(const HostParams& params) {
     store().setStringForKey(keys::kBuildNumber, buildVersion);
 
     engine::ValueMap values{{"Key_App_Version", appVersion}, {"Key_Build_Version", buildVersion}};
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForGame(values, "", kRequestCheckAppDetail);
+    requestForGameAndListen(values, "", kRequestCheckAppDetail);
 }
 
 void SplashLayer::setTokenIDOfPhone(const HostParams& params) {
     const auto token = params.find("TOKEN_ID");
     store().setBoolForKey(keys::kSavedDeviceToken, true);
     store().setStringForKey(keys::kUserDeviceToken, token == params.end() ? std::string() : token->second);
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForGame({}, "", kRequestGetLatestVersion);
+    requestForGameAndListen({}, "", kRequestGetLatestVersion);
 }
 
 void SplashLayer::checkLatestVersion(const std::string& json) {
     rapidjson::Document reply;
-    const std::string serverVersion = json::parseObject(json, reply) ? json::readString(reply, "version_number") : "";
+    const std::string serverVersion = ServerListener::readReply(json, reply) ? json::readString(reply, "version_number") : "";
     const bool sameVersion = serverVersion == store().getStringForKey(keys::kQuestionVersion, "");
     if (sameVersion && store().getBoolForKey(keys::kCollectAllQuestion, false)) {
         loadallCandidatesImages();
@@ -170,9 +165,7 @@ void SplashLayer::checkLatestVersion(const std::string& json) {
         store().setBoolForKey(keys::kCollectAllQuestion, false);
     }
     if (statusLabel_) statusLabel_->setVisible(true);
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForGame({}, "", kRequestGetQuestions);
+    requestForGameAndListen({}, "", kRequestGetQuestions);
 }
 
 void SplashLayer::storeQuestions(const std::string& json) {
@@ -182,15 +175,13 @@ void SplashLayer::storeQuestions(const std::string& json) {
 }
 
 void SplashLayer::loadallCandidatesImages() {
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForRegister({}, kRequestGetPartiesCandidates);
+    requestForRegisterAndListen({}, kRequestGetPartiesCandidates);
 }
 
 void SplashLayer::storeCandidates(const std::string& json) {
     if (statusLabel_) statusLabel_->setString(kCandidatesText);
     rapidjson::Document reply;
-    if (!json::parseObject(json, reply)) {
+    if (!ServerListener::readReply(json, reply)) {
         engine::log("Parser Error");
         return;
     }
@@ -246,9 +237,7 @@ void SplashLayer::getcandidateImage(const std::string& name) {
         pictureArrived(name);
         return;
     }
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->downloadImage(name, kImageTypeCandidate);
+    downloadImageAndListen(name, kImageTypeCandidate);
 }
 
 void SplashLayer::pictureArrived(const std::string& name) {
@@ -284,7 +273,7 @@ void SplashLayer::createGameAction() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Scene* running = director->getRunningScene();
     const int runningTag = running ? running->getTag() : engine::Node::INVALID_TAG;
-    if (Utility::getOnGameScene() || runningTag == kFriendsSceneTag || runningTag == kCreateGameSceneTag) return;
+    if (Utility::getOnGameScene() || runningTag == kFriendsSceneTag || runningTag == kChallengeSceneTag) return;
     director->replaceScene(CMChallengeScene::create());
 }
 
@@ -299,9 +288,7 @@ void SplashLayer::serverResponseComplete(const std::string& json, std::string su
     switch (tag) {
         case kRequestCheckAppDetail:
             if (store().getBoolForKey(keys::kSavedDeviceToken, false)) {
-                ServerListener* listener = ServerListener::getInstance();
-                listener->setServerDelegate(this);
-                listener->requestForGame({}, "", kRequestGetLatestVersion);
+                requestForGameAndListen({}, "", kRequestGetLatestVersion);
             } else {
                 NativeBridge::shared()->addHandler(kHostGroup, "setTokenIDOfPhone",
                                                    [this](const HostParams& params) { setTokenIDOfPhone(params); });

@@ -1,5 +1,6 @@
 #include "app/User.hpp"
 
+#include "app/GameSlots.hpp"
 #include "app/StoredKeys.hpp"
 #include "app/Utility.hpp"
 #include "engine/RefPtr.hpp"
@@ -8,24 +9,16 @@
 namespace caucora {
 namespace {
 
-engine::RefPtr<User>& theUser() {
-    static engine::RefPtr<User> user;
-    return user;
-}
-
 engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
 
 }  // namespace
 
 User* User::shared() {
-    if (!theUser()) {
-        theUser() = new User();
-        theUser()->release();  // the RefPtr holds the only reference
-    }
-    return theUser().get();
+    return engine::ProcessState::instance<User>(kUserSlot, [] { return new User(); },
+                                                [](User* gone) { gone->release(); });
 }
 
-void User::destroyInstance() { theUser().reset(); }
+void User::destroyInstance() { engine::ProcessState::destroy(kUserSlot); }
 
 void User::getUserDetails() {
     auto& s = store();
@@ -54,6 +47,8 @@ void User::setUserDetails(LoginStatus status, std::string userId, std::string em
                           std::string userName, std::string state, std::string country, std::string city,
                           std::string candidateName) {
     auto& s = store();
+    // A login or a logout lands whole: never half of one account's details beside the other's.
+    engine::UserDefault::Batch batch;
     s.setStringForKey(keys::kUserId, userId);
     s.setStringForKey(keys::kEmailId, email);
     s.setStringForKey(keys::kFacebookId, facebookId);

@@ -19,7 +19,7 @@
 #include "engine/Sprite.hpp"
 #include "engine/UserDefault.hpp"
 #include "game/MapScene.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "lobby/CandidateGrid.hpp"
 #include "lobby/GameWithFriendScene.hpp"
 #include "lobby/LobbyUi.hpp"
@@ -289,9 +289,7 @@ void CMChallengeLayer::playNow() {
                             {"game_mode", selectedMode_ == kSuperTuesdayTag ? "2" : "1"}};
     if (selectedOpponent_ == kRandomTag) {
         values["id"] = "";
-        ServerListener* server = ServerListener::getInstance();
-        server->setServerDelegate(this);
-        server->requestForGame(values, "", kRequestCreateGame);
+        requestForGameAndListen(values, "", kRequestCreateGame);
     } else {
         engine::Director::getInstance()->replaceScene(GameWithFriendScene::create(values));
     }
@@ -307,9 +305,7 @@ void CMChallengeLayer::loginDetailViaFacebook(const HostParams& profile) {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setStringForKey(keys::kFacebookId, facebookId);
     store->setBoolForKey(keys::kLoginWithFacebook, true);
-    ServerListener* server = ServerListener::getInstance();
-    server->setServerDelegate(this);
-    server->requestForRegister(values, kRequestUpdateFBIdBetweenLogin);
+    requestForRegisterAndListen(values, kRequestUpdateFBIdBetweenLogin);
 }
 
 // ---- replies ----
@@ -321,7 +317,7 @@ void CMChallengeLayer::serverResponseComplete(const std::string& json, std::stri
         return;
     }
     rapidjson::Document document;
-    if (!json::parseObject(json, document)) {
+    if (!ServerListener::readReply(json, document)) {
         engine::log("Parser Error");
         return;
     }

@@ -3,6 +3,7 @@
 // fixture that lays the game out for one of them.
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "LobbyFixture.hpp"
@@ -43,5 +44,6 @@ private:
 };
 
 std::string deviceScreenName(const testing::TestParamInfo<DeviceScreen>& info);
+inline void PrintTo(const DeviceScreen& screen, std::ostream* out) { *out << screen.name; }
 
 }  // namespace layout_tests

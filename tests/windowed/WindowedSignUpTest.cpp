@@ -24,7 +24,7 @@
 #include "engine/MenuItem.hpp"
 #include "engine/Scene.hpp"
 #include "gl/GlRenderer.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "lobby/MenuScene.hpp"
 #include "net/ServerListener.hpp"
 #include "sdl/SdlWindow.hpp"

@@ -141,12 +141,12 @@ int main(int argc, char** argv) {
             }
             if (frontend && !frontend->pumpEvents(app)) break;
             director->mainLoop(dt);
+            if (robot) robot->step();
+            // After the robot: a screen it is leaving is shot before the switch.
             if (screenshots) screenshots->afterFrame();
-            if (frontend) frontend->present();
-            if (robot) {
-                robot->step();
-                if (robot->finished()) break;
-            }
+            // In the background nothing is drawn: the window keeps its last picture.
+            if (frontend && director->isAnimating()) frontend->present();
+            if (robot && robot->finished()) break;
             if (!options->fast) {
                 nextFrame += std::chrono::microseconds(16667);
                 // After a stall (a dragged window, a slow frame) resume the pace, don't race.

@@ -9,6 +9,7 @@
 #include "account/PopUpLayer.hpp"
 #include "account/RegisterWithUsScene.hpp"
 #include "account/SignUpScene.hpp"
+#include "account/SplashScene.hpp"
 #include "account/UpdateDetailScene.hpp"
 #include "engine/Log.hpp"
 #include "engine/Scene.hpp"
@@ -114,6 +115,7 @@ TEST_P(LobbyScreensLayoutTest, EveryScreenIsLaidOutOnTheScreen) {
              runScene(CandidateSelectionScene::create(
                  {{"SelectionType", 1}, {"email", "new@player.test"}, {"Password", "pw"}}));
          }},
+        {"splash", [this] { runScene(SplashScene::create(0)); }},
         {"sign-up choice", [this] { runScene(SignUpScene::create()); }},
         {"registration", [this] { runScene(RegisterWithUsScene::create()); }},
         {"login", [this] { runScene(PasswordScene::create({}, kRegistrationLogin)); }},

@@ -181,10 +181,20 @@ void ScrollView::onExit() {
 void ScrollView::visit(Renderer& renderer, DrawParent parent) {
     if (!isVisible()) return;
     const AffineTransform& world = worldTransformUnder(parent);
-    const Size view = getViewSize();
-    renderer.pushScissor(world.apply(Rect{0, 0, view.width, view.height}));
+    const Rect view{0, 0, getViewSize().width, getViewSize().height};
+    if (world.b == 0 && world.c == 0) {
+        renderer.pushScissor(world.apply(view));
+        drawSelfAndChildren(renderer, world);
+        renderer.popScissor();
+        return;
+    }
+    // Turned or slanted (a transition turning the screen): a scissor is upright, so the view's
+    // own shape masks the content instead.
+    renderer.pushStencil(1.0f, false);
+    renderer.drawQuad(nullptr, TexturedQuad::ofRect(world, view, Color4B{255, 255, 255, 255}));
+    renderer.beginStencilContent();
     drawSelfAndChildren(renderer, world);
-    renderer.popScissor();
+    renderer.popStencil();
 }
 
 }  // namespace engine

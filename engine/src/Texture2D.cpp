@@ -1,8 +1,11 @@
 #include "engine/Texture2D.hpp"
 
+#include <atomic>
+
 namespace engine {
 namespace {
-std::uint64_t nextPixelsVersion = 1;
+// Atomic: pictures may be decoded into textures away from the main thread.
+std::atomic<std::uint64_t> nextPixelsVersion{1};
 }
 
 bool Texture2D::initWithImage(Image* image) {

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
+#include "GlShaders.hpp"
+#include "GlTextureUpload.hpp"
 #include "engine/Log.hpp"
 #include "engine/Texture2D.hpp"
 
@@ -13,127 +14,12 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxQuadsPerBatch = 4096;  // 16-bit indices: 4 vertices a quad
-constexpr int kStencilLevels = 8;
-
-const char* const kVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform vec2 u_designSize;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    gl_Position = vec4(a_position / u_designSize * 2.0 - 1.0, 0.0, 1.0);
-    v_texCoord = a_texCoord;
-    v_color = a_color;
-}
-)";
-
-const char* const kFragmentShader = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
-}
-)";
-
-// For masks: only pixels whose alpha is above the threshold reach the stencil.
-const char* const kAlphaTestFragmentShader = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-uniform float u_alphaThreshold;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    vec4 color = texture2D(u_texture, v_texCoord) * v_color;
-    if (color.a <= u_alphaThreshold) discard;
-    gl_FragColor = color;
-}
-)";
-
-enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
-
-GLuint compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char message[512] = {};
-        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("GlRenderer: shader does not compile: ") + message);
-    }
-    return shader;
-}
-
-GLuint link(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glBindAttribLocation(program, kPosition, "a_position");
-    glBindAttribLocation(program, kTexCoord, "a_texCoord");
-    glBindAttribLocation(program, kColor, "a_color");
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program);
-        throw std::runtime_error("GlRenderer: shader program does not link");
-    }
-    return program;
-}
-
-GLuint makeTexture(int width, int height, const unsigned char* rgba, GLint filter) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return id;
-}
-
-// A texture's GL copy. It deletes the GL texture only while the renderer's context lives.
-class GlTextureUpload final : public engine::TextureUpload {
-public:
-    GlTextureUpload(std::weak_ptr<int> context, GLuint id, std::uint64_t version, bool owned)
-        : context_(std::move(context)), id_(id), version_(version), owned_(owned) {}
-    ~GlTextureUpload() override {
-        if (owned_ && !context_.expired()) glDeleteTextures(1, &id_);
-    }
-    bool belongsTo(const std::shared_ptr<int>& context) const { return context_.lock() == context; }
-    GLuint id() const { return id_; }
-    std::uint64_t version() const { return version_; }
-    bool isPlaceholder() const { return !owned_; }
-
-private:
-    std::weak_ptr<int> context_;
-    GLuint id_;
-    std::uint64_t version_;
-    bool owned_;  // false: the renderer's shared placeholder
-};
 
 }  // namespace
 
-GlRenderer::GlRenderer() : contextAlive_(std::make_shared<int>(0)) {
-    plain_.id = link(kVertexShader, kFragmentShader);
-    alphaTest_.id = link(kVertexShader, kAlphaTestFragmentShader);
-    for (Program* program : {&plain_, &alphaTest_}) {
-        program->designSize = glGetUniformLocation(program->id, "u_designSize");
-        program->texture = glGetUniformLocation(program->id, "u_texture");
-        program->alphaThreshold = glGetUniformLocation(program->id, "u_alphaThreshold");
-    }
+GlRenderer::GlRenderer() : uploads_(std::make_shared<GlUploadRegistry>()) {
+    plain_ = GlProgram::texturedQuads();
+    alphaTest_ = GlProgram::alphaTestedQuads();
 
     std::vector<GLushort> indices;
     indices.reserve(kMaxQuadsPerBatch * 6);
@@ -149,7 +35,7 @@ GlRenderer::GlRenderer() : contextAlive_(std::make_shared<int>(0)) {
     vertices_.reserve(kMaxQuadsPerBatch * 4);
 
     const unsigned char white[4] = {255, 255, 255, 255};
-    whiteTexture_ = makeTexture(1, 1, white, GL_NEAREST);
+    whiteTexture_ = makeGlTexture(1, 1, white, false);
     std::vector<unsigned char> checker(8 * 8 * 4);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
@@ -161,8 +47,9 @@ GlRenderer::GlRenderer() : contextAlive_(std::make_shared<int>(0)) {
             p[3] = 255;
         }
     }
-    placeholderTexture_ = makeTexture(8, 8, checker.data(), GL_NEAREST);
+    placeholderTexture_ = makeGlTexture(8, 8, checker.data(), false);
 
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     setTargetSize(viewport[2], viewport[3]);
@@ -171,7 +58,9 @@ GlRenderer::GlRenderer() : contextAlive_(std::make_shared<int>(0)) {
 GlRenderer::~GlRenderer() {
     // Glyph pages hold uploads of this context: release them while it is current.
     glyphAtlases_.clear();
-    contextAlive_.reset();
+    // Textures still holding uploads (kept by nodes or caches that outlive the renderer).
+    for (const unsigned id : uploads_->textures) glDeleteTextures(1, &id);
+    uploads_.reset();
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &placeholderTexture_);
     glDeleteBuffers(1, &vertexBuffer_);
@@ -199,6 +88,7 @@ void GlRenderer::beginFrame(const engine::Size& designSize) {
 
     drawCalls_ = textureSwitches_ = quadCount_ = placeholdersDrawn_ = 0;
     anyQuad_ = false;
+    lastResolved_ = nullptr;  // another renderer may have replaced an upload since
     vertices_.clear();
     scissors_.clear();
     masks_.clear();
@@ -220,12 +110,13 @@ void GlRenderer::beginFrame(const engine::Size& designSize) {
     applyScissor();
 
     glEnable(GL_BLEND);
+    blending_ = batchBlends_ = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glEnableVertexAttribArray(kPosition);
-    glEnableVertexAttribArray(kTexCoord);
-    glEnableVertexAttribArray(kColor);
+    glEnableVertexAttribArray(kGlPosition);
+    glEnableVertexAttribArray(kGlTexCoord);
+    glEnableVertexAttribArray(kGlColor);
     glActiveTexture(GL_TEXTURE0);
     currentProgram_ = nullptr;
     useProgram(plain_, -1);
@@ -241,7 +132,7 @@ void GlRenderer::endFrame() {
 
 void GlRenderer::finish() { glFinish(); }
 
-void GlRenderer::useProgram(const Program& program, float alphaThreshold) {
+void GlRenderer::useProgram(const GlProgram& program, float alphaThreshold) {
     if (currentProgram_ != &program) {
         glUseProgram(program.id);
         glUniform2f(program.designSize, designSize_.width, designSize_.height);
@@ -257,12 +148,11 @@ void GlRenderer::useProgram(const Program& program, float alphaThreshold) {
 
 // ---- quads ----
 
-unsigned GlRenderer::textureIdFor(engine::Texture2D* texture) {
-    if (!texture) return whiteTexture_;
+GlRenderer::Resolved GlRenderer::resolve(engine::Texture2D* texture) {
+    if (!texture) return Resolved{whiteTexture_, true, false};
     auto* upload = dynamic_cast<GlTextureUpload*>(texture->getUpload());
-    if (upload && upload->belongsTo(contextAlive_) && upload->version() == texture->getPixelsVersion()) {
-        if (upload->isPlaceholder()) ++placeholdersDrawn_;
-        return upload->id();
+    if (upload && upload->belongsTo(uploads_) && upload->version() == texture->getPixelsVersion()) {
+        return Resolved{upload->id(), upload->isOpaque(), upload->isPlaceholder()};
     }
     engine::RefPtr<engine::Image> decoded;
     const engine::Image* image = texture->getImage();
@@ -271,47 +161,52 @@ unsigned GlRenderer::textureIdFor(engine::Texture2D* texture) {
         decoded->release();
         if (decoded->initWithImageFile(texture->getPath())) image = decoded.get();
     }
-    if (!image || image->isEmpty()) {
+    const bool tooLarge = image && (image->getWidth() > maxTextureSide_ || image->getHeight() > maxTextureSide_);
+    if (!image || image->isEmpty() || tooLarge) {
         if (reportedMissing_.insert(texture->getPath()).second) {
-            engine::log("GlRenderer: no pixels for %s; drawn as a placeholder", texture->getPath().c_str());
+            engine::log("GlRenderer: %s for %s; drawn as a placeholder",
+                        tooLarge ? "a picture larger than the GL's textures" : "no pixels", texture->getPath().c_str());
         }
-        texture->setUpload(std::make_unique<GlTextureUpload>(contextAlive_, placeholderTexture_,
-                                                             texture->getPixelsVersion(), false));
-        ++placeholdersDrawn_;
-        return placeholderTexture_;
+        texture->setUpload(std::make_unique<GlTextureUpload>(uploads_, placeholderTexture_,
+                                                             texture->getPixelsVersion(), false, true));
+        return Resolved{placeholderTexture_, true, true};
     }
     flush();  // the upload rebinds the texture unit
-    const GLuint id = makeTexture(image->getWidth(), image->getHeight(), image->getPixels().data(), GL_LINEAR);
-    texture->setUpload(std::make_unique<GlTextureUpload>(contextAlive_, id, texture->getPixelsVersion(), true));
+    const GLuint id = makeGlTexture(image->getWidth(), image->getHeight(), image->getPixels().data(), true);
+    const bool opaque = everyPixelOpaque(*image);
+    texture->setUpload(std::make_unique<GlTextureUpload>(uploads_, id, texture->getPixelsVersion(), true, opaque));
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    return id;
+    return Resolved{id, opaque, false};
 }
 
 void GlRenderer::drawQuad(engine::Texture2D* texture, const engine::TexturedQuad& quad) {
-    unsigned id = 0;
+    Resolved resolved;
     if (texture && texture == lastResolved_ && texture->getPixelsVersion() == lastResolvedVersion_ &&
         texture->getUpload()) {
-        id = lastResolvedId_;
+        resolved = lastResolvedTexture_;
     } else {
-        id = textureIdFor(texture);
+        resolved = resolve(texture);
         lastResolved_ = texture;
         lastResolvedVersion_ = texture ? texture->getPixelsVersion() : 0;
-        lastResolvedId_ = id;
+        lastResolvedTexture_ = resolved;
     }
+    if (resolved.placeholder) ++placeholdersDrawn_;
     if (drawingMask_ && !masks_.empty()) {
         masks_.back().quads.emplace_back(engine::RefPtr<engine::Texture2D>(texture), quad);
     }
-    emitQuad(id, quad);
+    emitQuad(resolved, quad);
 }
 
-void GlRenderer::emitQuad(unsigned textureId, const engine::TexturedQuad& quad) {
-    if (anyQuad_ && textureId != lastTexture_) ++textureSwitches_;
+void GlRenderer::emitQuad(Resolved texture, const engine::TexturedQuad& quad) {
+    if (anyQuad_ && texture.id != lastTexture_) ++textureSwitches_;
     anyQuad_ = true;
-    lastTexture_ = textureId;
+    lastTexture_ = texture.id;
     ++quadCount_;
-    if (textureId != batchTexture_ || vertices_.size() >= kMaxQuadsPerBatch * 4) {
+    const bool blends = !(texture.opaque && quad.color.a == 255);
+    if (texture.id != batchTexture_ || blends != batchBlends_ || vertices_.size() >= kMaxQuadsPerBatch * 4) {
         flush();
-        batchTexture_ = textureId;
+        batchTexture_ = texture.id;
+        batchBlends_ = blends;
     }
     for (int corner = 0; corner < 4; ++corner) {
         vertices_.push_back(Vertex{quad.position[corner].x, quad.position[corner].y, quad.texCoord[corner].x,
@@ -322,148 +217,23 @@ void GlRenderer::emitQuad(unsigned textureId, const engine::TexturedQuad& quad) 
 void GlRenderer::flush() {
     if (vertices_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    if (batchBlends_ != blending_) {
+        if (batchBlends_) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        blending_ = batchBlends_;
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(kGlPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kGlTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kGlColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     vertices_.clear();
-}
-
-// ---- scissor ----
-
-void GlRenderer::pushScissor(const engine::Rect& worldRect) {
-    flush();
-    const float scale = contentScale_;
-    const int x0 = viewport_.x + static_cast<int>(std::floor(worldRect.getMinX() * scale + 0.5f));
-    const int y0 = viewport_.y + static_cast<int>(std::floor(worldRect.getMinY() * scale + 0.5f));
-    const int x1 = viewport_.x + static_cast<int>(std::floor(worldRect.getMaxX() * scale + 0.5f));
-    const int y1 = viewport_.y + static_cast<int>(std::floor(worldRect.getMaxY() * scale + 0.5f));
-    const Viewport& outer = scissors_.back();
-    Viewport inner;
-    inner.x = std::max(x0, outer.x);
-    inner.y = std::max(y0, outer.y);
-    inner.width = std::max(0, std::min(x1, outer.x + outer.width) - inner.x);
-    inner.height = std::max(0, std::min(y1, outer.y + outer.height) - inner.y);
-    scissors_.push_back(inner);
-    applyScissor();
-}
-
-void GlRenderer::popScissor() {
-    flush();
-    if (scissors_.size() > 1) scissors_.pop_back();
-    applyScissor();
-}
-
-void GlRenderer::applyScissor() {
-    const Viewport& s = scissors_.back();
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(s.x, s.y, s.width, s.height);
-}
-
-// ---- stencil ----
-// Level k owns bit k. Content shows where every applied level's bit is set (normal) or clear
-// (inverted); a mask is drawn where the levels around it show, setting its bit, and cleared
-// at its pop by drawing the same quads again with the bit reset.
-
-void GlRenderer::pushStencil(float alphaThreshold, bool inverted) {
-    flush();
-    const int applied = static_cast<int>(std::count_if(masks_.begin(), masks_.end(), [](const MaskLevel& m) { return m.applied; }));
-    const bool fits = applied < kStencilLevels;
-    if (!fits && !reportedDeepStencil_) {
-        engine::log("GlRenderer: more than %d nested masks; the inner ones are not applied", kStencilLevels);
-        reportedDeepStencil_ = true;
-    }
-    masks_.push_back(MaskLevel{alphaThreshold, inverted, {}, fits});
-    drawingMask_ = true;
-    applyStencil(StencilMode::DrawingMask);
-}
-
-void GlRenderer::beginStencilContent() {
-    flush();
-    drawingMask_ = false;
-    applyStencil(StencilMode::Content);
-}
-
-void GlRenderer::popStencil() {
-    flush();
-    if (masks_.empty()) return;
-    drawingMask_ = false;
-    if (masks_.back().applied && !masks_.back().quads.empty()) {
-        applyStencil(StencilMode::ClearingMask);
-        for (const auto& [texture, quad] : masks_.back().quads) {
-            const unsigned id = textureIdFor(texture.get());
-            if (id != batchTexture_) {
-                flush();
-                batchTexture_ = id;
-            }
-            for (int corner = 0; corner < 4; ++corner) {
-                vertices_.push_back(Vertex{quad.position[corner].x, quad.position[corner].y, quad.texCoord[corner].x,
-                                           quad.texCoord[corner].y, quad.color.r, quad.color.g, quad.color.b,
-                                           quad.color.a});
-            }
-        }
-        flush();
-    }
-    masks_.pop_back();
-    lastResolved_ = nullptr;
-    applyStencil(StencilMode::Content);
-}
-
-void GlRenderer::applyStencil(StencilMode mode) {
-    // The condition of the levels that enclose the top one (or all of them, for content).
-    const std::size_t enclosing = mode == StencilMode::Content ? masks_.size() : masks_.size() - 1;
-    GLuint ref = 0, mask = 0;
-    int bit = 0;
-    int topBit = -1;
-    for (std::size_t i = 0; i < masks_.size(); ++i) {
-        if (!masks_[i].applied) continue;
-        if (i < enclosing) {
-            mask |= 1u << bit;
-            if (!masks_[i].inverted) ref |= 1u << bit;
-        } else {
-            topBit = bit;
-        }
-        ++bit;
-    }
-    if (mode == StencilMode::Content) {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        useProgram(plain_, -1);
-        if (mask == 0) {
-            glDisable(GL_STENCIL_TEST);
-            return;
-        }
-        glEnable(GL_STENCIL_TEST);
-        glStencilMask(0);
-        glStencilFunc(GL_EQUAL, static_cast<GLint>(ref), mask);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        return;
-    }
-    const MaskLevel& level = masks_.back();
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    if (level.alphaThreshold < 1.0f) {
-        useProgram(alphaTest_, level.alphaThreshold);
-    } else {
-        useProgram(plain_, -1);
-    }
-    glEnable(GL_STENCIL_TEST);
-    if (topBit < 0) {
-        // Not applied: the mask draws nowhere.
-        glStencilMask(0);
-        glStencilFunc(GL_NEVER, 0, 0);
-        return;
-    }
-    const GLuint levelBit = 1u << topBit;
-    glStencilMask(levelBit);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    if (mode == StencilMode::DrawingMask) {
-        glStencilFunc(mask == 0 ? GL_ALWAYS : GL_EQUAL, static_cast<GLint>(ref | levelBit), mask);
-    } else {
-        glStencilFunc(GL_ALWAYS, 0, 0);
-    }
 }
 
 // ---- read-back ----

@@ -7,13 +7,17 @@
 // renderer, tell it the drawable's pixel size, attach it to the Director. Each frame the
 // design area is drawn letterboxed into the drawable: scaled as large as it fits, keeping
 // its aspect, centred, with black bars. The renderer must be destroyed while its context is
-// still current; textures that outlive it release nothing (their uploads see the context
-// gone).
+// still current: it deletes every GL texture it made then, and the uploads of textures that
+// outlive it know it is gone and make no GL call.
 //
 // Textures are uploaded when first drawn (file textures decoded then, through Image) and
-// uploaded again only when their pixels change (a glyph atlas that grew). A texture whose
-// file cannot be decoded any more is drawn as a magenta-and-black checkerboard, logged once
-// per file, and counted (`getPlaceholdersDrawn`).
+// uploaded again only when their pixels change (a glyph atlas that grew). A texture found
+// opaque at upload, drawn at full opacity, is drawn without blending: the GL may then drop
+// whatever it covers instead of mixing it in.
+//
+// Placeholders. A texture whose file cannot be decoded any more, or that is larger than the
+// GL's largest texture, is drawn as a magenta-and-black checkerboard, logged once per file,
+// and each such quad is counted (`getPlaceholdersDrawn`).
 //
 // Stencil levels. Each pushed mask owns one bit of the stencil buffer, so masks nest in any
 // mix of normal and inverted; a ninth nested mask is not applied (logged once).
@@ -29,7 +33,11 @@
 #include "engine/RefPtr.hpp"
 #include "engine/Renderer.hpp"
 
+#include "GlShaders.hpp"
+
 namespace platform {
+
+struct GlUploadRegistry;
 
 class GlRenderer : public engine::Renderer {
 public:
@@ -61,6 +69,8 @@ public:
     void finish();
     // The drawable as an RGBA image, rows from the top (a screenshot).
     engine::RefPtr<engine::Image> readPixels() const;
+    // The same written as a PNG (without alpha); false, logged, when it cannot be written.
+    bool saveScreenshot(const std::string& path) const { return readPixels()->saveToFile(path, true); }
     // The colour of the drawable's pixel under a point of the design area.
     engine::Color4B pixelAtDesignPoint(engine::Vec2 designPoint) const;
 
@@ -75,10 +85,6 @@ private:
         float x, y, u, v;
         std::uint8_t r, g, b, a;
     };
-    struct Program {
-        unsigned id = 0;
-        int designSize = -1, texture = -1, alphaThreshold = -1;
-    };
     struct MaskLevel {
         float alphaThreshold;
         bool inverted;
@@ -87,20 +93,27 @@ private:
     };
     enum class StencilMode { Content, DrawingMask, ClearingMask };
 
-    unsigned textureIdFor(engine::Texture2D* texture);
+    struct Resolved {
+        unsigned id = 0;
+        bool opaque = false;  // every pixel's alpha is 255
+        bool placeholder = false;
+    };
+    Resolved resolve(engine::Texture2D* texture);
     void flush();
     void applyScissor();
     void applyStencil(StencilMode mode);
-    void useProgram(const Program& program, float alphaThreshold);
-    void emitQuad(unsigned textureId, const engine::TexturedQuad& quad);
+    void useProgram(const GlProgram& program, float alphaThreshold);
+    void emitQuad(Resolved texture, const engine::TexturedQuad& quad);
 
-    std::shared_ptr<int> contextAlive_;  // uploads hold it weakly: gone means no GL calls
-    Program plain_, alphaTest_;
-    const Program* currentProgram_ = nullptr;
+    // The GL textures of live uploads; uploads hold it weakly (gone: so is the renderer).
+    std::shared_ptr<GlUploadRegistry> uploads_;
+    GlProgram plain_, alphaTest_;
+    const GlProgram* currentProgram_ = nullptr;
     float currentThreshold_ = -1;
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     unsigned whiteTexture_ = 0, placeholderTexture_ = 0;
 
+    int maxTextureSide_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     Viewport viewport_;
     engine::Size designSize_;
@@ -108,6 +121,8 @@ private:
 
     std::vector<Vertex> vertices_;
     unsigned batchTexture_ = 0;
+    bool batchBlends_ = true;
+    bool blending_ = true;  // GL_BLEND as last set
     unsigned lastTexture_ = 0;
     bool anyQuad_ = false;
 
@@ -117,7 +132,7 @@ private:
 
     engine::Texture2D* lastResolved_ = nullptr;
     std::uint64_t lastResolvedVersion_ = 0;
-    unsigned lastResolvedId_ = 0;
+    Resolved lastResolvedTexture_;
     std::set<std::string> reportedMissing_;
     bool reportedDeepStencil_ = false;
 

@@ -75,7 +75,7 @@ TEST_F(RecordingRendererTest, AClippingNodeDrawsItsStencilAsAMaskBeforeWhatItCli
     EXPECT_EQ(quads[2].quad.color.r, 9);
 }
 
-TEST_F(RecordingRendererTest, AScrollViewScissorsItsContentToItsViewInTheWorld) {
+TEST_F(RecordingRendererTest, AScrollViewClipsItsContentToItsViewInTheWorld) {
     Scene* scene = Scene::create();
     Node* holder = Node::create();
     holder->setPosition(100, 50);
@@ -90,6 +90,15 @@ TEST_F(RecordingRendererTest, AScrollViewScissorsItsContentToItsViewInTheWorld) 
     EXPECT_EQ(recorder_.getScissors()[0], (Rect{110, 60, 60, 80}));
     ASSERT_EQ(recorder_.getQuads().size(), 1u);
     EXPECT_EQ(recorder_.getQuads()[0].scissorDepth, 1);
+
+    // Turned, the view masks its content with its own shape instead of an upright scissor.
+    holder->setRotation(30);
+    frame();
+    EXPECT_TRUE(recorder_.getScissors().empty());
+    ASSERT_EQ(recorder_.getQuads().size(), 2u);
+    EXPECT_TRUE(recorder_.getQuads()[0].inMask);
+    EXPECT_EQ(recorder_.getQuads()[1].stencilDepth, 1);
+    EXPECT_FALSE(recorder_.getQuads()[1].inMask);
 }
 
 TEST_F(RecordingRendererTest, ATransitionDrawsTheOutgoingAndTheIncomingScene) {

@@ -59,7 +59,8 @@ public:
     // Seconds of game time run so far (the sum of the dt given to frames that ran).
     double getGameTime() const { return gameTime_; }
 
-    // Called once per frame with the running scene; the headless build has none.
+    // Called once per frame with the running scene, after the attached renderer (below) drew
+    // it (a window presents the picture here); the headless build has none.
     void setRenderer(std::function<void(Scene*)> renderer) { renderer_ = std::move(renderer); }
     // The renderer that step 4 draws the running scene through, one pass a frame over the
     // design area (nullptr: nothing drawn). Not owned: whoever made it detaches it before

@@ -53,7 +53,8 @@ public:
 
 class EditBox : public Node {
 public:
-    static constexpr const char* kMaskCharacter = "\u25CF";
+    // U+2022: the bullet that the game's fonts have (U+25CF is missing from Open Sans).
+    static constexpr const char* kMaskCharacter = "\u2022";
 
     // A box of `size`; `background` (any node, may be null) is stretched over the whole box.
     static EditBox* create(const Size& size, Node* background = nullptr);

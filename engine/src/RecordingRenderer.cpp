@@ -11,6 +11,7 @@ void RecordingRenderer::beginFrame(const Size& designSize) {
     batchOpen_ = false;
     scissorDepth_ = stencilDepth_ = 0;
     inMask_ = false;
+    targets_.clear();
 }
 
 void RecordingRenderer::drawQuad(Texture2D* texture, const TexturedQuad& quad) {
@@ -19,7 +20,10 @@ void RecordingRenderer::drawQuad(Texture2D* texture, const TexturedQuad& quad) {
     batchOpen_ = true;
     lastTexture_ = texture;
     ++quadCount_;
-    if (keepQuads_) quads_.push_back(Recorded{texture, quad, scissorDepth_, stencilDepth_, inMask_});
+    if (keepQuads_) {
+        quads_.push_back(Recorded{texture, quad, scissorDepth_, stencilDepth_, inMask_,
+                                  targets_.empty() ? nullptr : targets_.back()});
+    }
 }
 
 void RecordingRenderer::pushScissor(const Rect& worldRect) {
@@ -46,6 +50,16 @@ void RecordingRenderer::beginStencilContent() {
 
 void RecordingRenderer::popStencil() {
     --stencilDepth_;
+    batchOpen_ = false;
+}
+
+void RecordingRenderer::beginTextureTarget(Texture2D* target) {
+    targets_.push_back(target);
+    batchOpen_ = false;
+}
+
+void RecordingRenderer::endTextureTarget() {
+    if (!targets_.empty()) targets_.pop_back();
     batchOpen_ = false;
 }
 

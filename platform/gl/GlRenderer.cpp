@@ -11,11 +11,6 @@
 #include "engine/Texture2D.hpp"
 
 namespace platform {
-namespace {
-
-constexpr std::size_t kMaxQuadsPerBatch = 4096;  // 16-bit indices: 4 vertices a quad
-
-}  // namespace
 
 GlRenderer::GlRenderer() : uploads_(std::make_shared<GlUploadRegistry>()) {
     plain_ = GlProgram::texturedQuads();
@@ -59,7 +54,7 @@ GlRenderer::~GlRenderer() {
     // Glyph pages hold uploads of this context: release them while it is current.
     glyphAtlases_.clear();
     // Textures still holding uploads (kept by nodes or caches that outlive the renderer).
-    for (const unsigned id : uploads_->textures) glDeleteTextures(1, &id);
+    deleteAll(*uploads_);
     uploads_.reset();
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &placeholderTexture_);
@@ -87,6 +82,12 @@ void GlRenderer::beginFrame(const engine::Size& designSize) {
     viewport_.y = (targetHeight_ - viewport_.height) / 2;
 
     drawCalls_ = textureSwitches_ = quadCount_ = placeholdersDrawn_ = 0;
+    if (!targets_.empty()) {
+        // A target left open last frame: back to what was drawn into before it.
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targets_.front().framebuffer));
+        targets_.clear();
+        undrawableTargets_ = 0;
+    }
     anyQuad_ = false;
     lastResolved_ = nullptr;  // another renderer may have replaced an upload since
     vertices_.clear();
@@ -149,10 +150,14 @@ void GlRenderer::useProgram(const GlProgram& program, float alphaThreshold) {
 // ---- quads ----
 
 GlRenderer::Resolved GlRenderer::resolve(engine::Texture2D* texture) {
-    if (!texture) return Resolved{whiteTexture_, true, false};
+    if (!texture) return Resolved{whiteTexture_, true, false, false};
     auto* upload = dynamic_cast<GlTextureUpload*>(texture->getUpload());
     if (upload && upload->belongsTo(uploads_) && upload->version() == texture->getPixelsVersion()) {
-        return Resolved{upload->id(), upload->isOpaque(), upload->isPlaceholder()};
+        return Resolved{upload->id(), upload->isOpaque(), upload->isPlaceholder(), upload->rowsFromBottom()};
+    }
+    if (texture->isDrawTarget()) {
+        if (GlTextureUpload* target = targetUploadFor(texture)) return Resolved{target->id(), false, false, true};
+        return Resolved{placeholderTexture_, true, true, false};
     }
     engine::RefPtr<engine::Image> decoded;
     const engine::Image* image = texture->getImage();
@@ -169,17 +174,112 @@ GlRenderer::Resolved GlRenderer::resolve(engine::Texture2D* texture) {
         }
         texture->setUpload(std::make_unique<GlTextureUpload>(uploads_, placeholderTexture_,
                                                              texture->getPixelsVersion(), false, true));
-        return Resolved{placeholderTexture_, true, true};
+        return Resolved{placeholderTexture_, true, true, false};
     }
     flush();  // the upload rebinds the texture unit
     const GLuint id = makeGlTexture(image->getWidth(), image->getHeight(), image->getPixels().data(), true);
     const bool opaque = everyPixelOpaque(*image);
     texture->setUpload(std::make_unique<GlTextureUpload>(uploads_, id, texture->getPixelsVersion(), true, opaque));
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    return Resolved{id, opaque, false};
+    return Resolved{id, opaque, false, false};
+}
+
+GlTextureUpload* GlRenderer::targetUploadFor(engine::Texture2D* target) {
+    auto* upload = dynamic_cast<GlTextureUpload*>(target->getUpload());
+    if (upload && upload->belongsTo(uploads_) && upload->version() == target->getPixelsVersion() &&
+        upload->framebuffer()) {
+        return upload;
+    }
+    const int width = target->getPixelsWide(), height = target->getPixelsHigh();
+    if (width > maxTextureSide_ || height > maxTextureSide_) {
+        engine::log("GlRenderer: a draw target of %d x %d is larger than the GL's textures", width, height);
+        return nullptr;
+    }
+    flush();
+    const GLuint id = makeGlTexture(width, height, nullptr, true);
+    GLuint framebuffer = 0, stencil = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        // Transparent until drawn into.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        applyScissor();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    auto made = std::make_unique<GlTextureUpload>(uploads_, id, target->getPixelsVersion(), true, false);
+    made->attachTarget(framebuffer, stencil);
+    upload = made.get();
+    target->setUpload(std::move(made));
+    if (!complete) {
+        engine::log("GlRenderer: the GL cannot draw into a texture of %d x %d", width, height);
+        return nullptr;
+    }
+    return upload;
+}
+
+void GlRenderer::beginTextureTarget(engine::Texture2D* target) {
+    flush();
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    GlTextureUpload* upload = target && target->isDrawTarget() ? targetUploadFor(target) : nullptr;
+    targets_.push_back(SetAside{framebuffer, viewport_, contentScale_, std::move(scissors_), std::move(masks_),
+                                drawingMask_, upload != nullptr});
+    if (!upload) ++undrawableTargets_;
+    scissors_.clear();
+    masks_.clear();
+    drawingMask_ = false;
+    lastResolved_ = nullptr;
+    if (!upload) {
+        scissors_.push_back(viewport_);
+        return;
+    }
+    const int width = target->getPixelsWide(), height = target->getPixelsHigh();
+    viewport_ = Viewport{0, 0, width, height};
+    contentScale_ = std::min(static_cast<float>(width) / designSize_.width, static_cast<float>(height) / designSize_.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, upload->framebuffer());
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0, 0, 0, 0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    scissors_.push_back(viewport_);
+    applyScissor();
+    applyStencil(StencilMode::Content);
+}
+
+void GlRenderer::endTextureTarget() {
+    if (targets_.empty()) return;
+    flush();
+    SetAside saved = std::move(targets_.back());
+    targets_.pop_back();
+    if (!saved.drawable) --undrawableTargets_;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved.framebuffer));
+    viewport_ = saved.viewport;
+    contentScale_ = saved.contentScale;
+    scissors_ = std::move(saved.scissors);
+    masks_ = std::move(saved.masks);
+    drawingMask_ = saved.drawingMask;
+    lastResolved_ = nullptr;
+    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    applyScissor();
+    applyStencil(drawingMask_ ? StencilMode::DrawingMask : StencilMode::Content);
 }
 
 void GlRenderer::drawQuad(engine::Texture2D* texture, const engine::TexturedQuad& quad) {
+    if (undrawableTargets_ > 0) return;
     Resolved resolved;
     if (texture && texture == lastResolved_ && texture->getPixelsVersion() == lastResolvedVersion_ &&
         texture->getUpload()) {
@@ -209,8 +309,9 @@ void GlRenderer::emitQuad(Resolved texture, const engine::TexturedQuad& quad) {
         batchBlends_ = blends;
     }
     for (int corner = 0; corner < 4; ++corner) {
-        vertices_.push_back(Vertex{quad.position[corner].x, quad.position[corner].y, quad.texCoord[corner].x,
-                                   quad.texCoord[corner].y, quad.color.r, quad.color.g, quad.color.b, quad.color.a});
+        const float v = texture.rowsFromBottom ? 1.0f - quad.texCoord[corner].y : quad.texCoord[corner].y;
+        vertices_.push_back(Vertex{quad.position[corner].x, quad.position[corner].y, quad.texCoord[corner].x, v,
+                                   quad.color.r, quad.color.g, quad.color.b, quad.color.a});
     }
 }
 

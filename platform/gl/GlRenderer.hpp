@@ -38,6 +38,7 @@
 namespace platform {
 
 struct GlUploadRegistry;
+class GlTextureUpload;
 
 class GlRenderer : public engine::Renderer {
 public:
@@ -63,6 +64,8 @@ public:
     void pushStencil(float alphaThreshold, bool inverted) override;
     void beginStencilContent() override;
     void popStencil() override;
+    void beginTextureTarget(engine::Texture2D* target) override;
+    void endTextureTarget() override;
     float getContentScale() const override { return contentScale_; }
 
     // Waits until the GL has drawn everything handed over (for timing and read-backs).
@@ -81,6 +84,8 @@ public:
     std::size_t getPlaceholdersDrawn() const { return placeholdersDrawn_; }
 
 private:
+    static constexpr std::size_t kMaxQuadsPerBatch = 4096;  // 16-bit indices: 4 vertices a quad
+
     struct Vertex {
         float x, y, u, v;
         std::uint8_t r, g, b, a;
@@ -97,8 +102,11 @@ private:
         unsigned id = 0;
         bool opaque = false;  // every pixel's alpha is 255
         bool placeholder = false;
+        bool rowsFromBottom = false;  // a draw target
     };
     Resolved resolve(engine::Texture2D* texture);
+    // The target's framebuffer, made on first use; nullptr when the GL cannot make one.
+    GlTextureUpload* targetUploadFor(engine::Texture2D* target);
     void flush();
     void applyScissor();
     void applyStencil(StencilMode mode);
@@ -129,6 +137,19 @@ private:
     std::vector<Viewport> scissors_;  // in pixels, each inside the one before
     std::vector<MaskLevel> masks_;
     bool drawingMask_ = false;
+
+    // What drawing into a texture set aside, restored at its end.
+    struct SetAside {
+        int framebuffer;
+        Viewport viewport;
+        float contentScale;
+        std::vector<Viewport> scissors;
+        std::vector<MaskLevel> masks;
+        bool drawingMask;
+        bool drawable;  // false: the target could not be made; its quads go nowhere
+    };
+    std::vector<SetAside> targets_;
+    std::size_t undrawableTargets_ = 0;
 
     engine::Texture2D* lastResolved_ = nullptr;
     std::uint64_t lastResolvedVersion_ = 0;

@@ -76,15 +76,16 @@ void GlRenderer::popStencil() {
     if (masks_.back().applied && !masks_.back().quads.empty()) {
         applyStencil(StencilMode::ClearingMask);
         for (const auto& [texture, quad] : masks_.back().quads) {
-            const unsigned id = resolve(texture.get()).id;
-            if (id != batchTexture_) {
+            // The same quads as the mask, so the same pixels pass the alpha test.
+            const Resolved resolved = resolve(texture.get());
+            if (resolved.id != batchTexture_ || vertices_.size() >= kMaxQuadsPerBatch * 4) {
                 flush();
-                batchTexture_ = id;
+                batchTexture_ = resolved.id;
             }
             for (int corner = 0; corner < 4; ++corner) {
-                vertices_.push_back(Vertex{quad.position[corner].x, quad.position[corner].y, quad.texCoord[corner].x,
-                                           quad.texCoord[corner].y, quad.color.r, quad.color.g, quad.color.b,
-                                           quad.color.a});
+                const float v = resolved.rowsFromBottom ? 1.0f - quad.texCoord[corner].y : quad.texCoord[corner].y;
+                vertices_.push_back(Vertex{quad.position[corner].x, quad.position[corner].y, quad.texCoord[corner].x, v,
+                                           quad.color.r, quad.color.g, quad.color.b, quad.color.a});
             }
         }
         flush();

@@ -12,11 +12,33 @@ GlTextureUpload::GlTextureUpload(const std::shared_ptr<GlUploadRegistry>& regist
 
 GlTextureUpload::~GlTextureUpload() {
     if (!owned_) return;
-    if (auto registry = registry_.lock()) {
-        registry->textures.erase(id_);
-        const GLuint id = id_;
-        glDeleteTextures(1, &id);
+    auto registry = registry_.lock();
+    if (!registry) return;
+    registry->textures.erase(id_);
+    const GLuint id = id_;
+    glDeleteTextures(1, &id);
+    if (framebuffer_) {
+        registry->targets.erase({framebuffer_, stencilBuffer_});
+        const GLuint framebuffer = framebuffer_, stencil = stencilBuffer_;
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &stencil);
     }
+}
+
+void GlTextureUpload::attachTarget(unsigned framebuffer, unsigned stencilBuffer) {
+    framebuffer_ = framebuffer;
+    stencilBuffer_ = stencilBuffer;
+    if (auto registry = registry_.lock()) registry->targets.insert({framebuffer, stencilBuffer});
+}
+
+void deleteAll(GlUploadRegistry& registry) {
+    for (const GLuint id : registry.textures) glDeleteTextures(1, &id);
+    for (const auto& [framebuffer, stencil] : registry.targets) {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &stencil);
+    }
+    registry.textures.clear();
+    registry.targets.clear();
 }
 
 unsigned makeGlTexture(int width, int height, const unsigned char* rgba, bool smooth) {

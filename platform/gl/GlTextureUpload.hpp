@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "engine/Image.hpp"
 #include "engine/Texture2D.hpp"
@@ -17,6 +18,7 @@ namespace platform {
 
 struct GlUploadRegistry {
     std::set<unsigned> textures;
+    std::set<std::pair<unsigned, unsigned>> targets;  // framebuffer and stencil buffer
 };
 
 class GlTextureUpload final : public engine::TextureUpload {
@@ -32,13 +34,23 @@ public:
     bool isPlaceholder() const { return !owned_; }
     bool isOpaque() const { return opaque_; }
 
+    // A draw target's framebuffer and its stencil buffer, released with the texture. A GL
+    // framebuffer stores its rows from the bottom, so a target's rows are flipped.
+    void attachTarget(unsigned framebuffer, unsigned stencilBuffer);
+    unsigned framebuffer() const { return framebuffer_; }
+    bool rowsFromBottom() const { return framebuffer_ != 0; }
+
 private:
     std::weak_ptr<GlUploadRegistry> registry_;
     unsigned id_;
     std::uint64_t version_;
     bool owned_;
     bool opaque_;  // every pixel's alpha is 255
+    unsigned framebuffer_ = 0, stencilBuffer_ = 0;
 };
+
+// The registry's GL objects deleted (the renderer going, its context current).
+void deleteAll(GlUploadRegistry& registry);
 
 // A GL texture of RGBA pixels, rows from the top, clamped at its edges.
 unsigned makeGlTexture(int width, int height, const unsigned char* rgba, bool smooth);

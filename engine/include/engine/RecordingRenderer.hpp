@@ -4,7 +4,7 @@
 //
 // Counts, per frame (reset by beginFrame): quads; texture switches (a quad whose texture
 // differs from the previous quad's); batches, as a batching renderer would issue draw calls
-// (a new one at each texture switch and at each scissor or stencil change). With recording
+// (a new one at each texture switch and at each scissor, stencil or target change). With recording
 // on (the default), every quad is kept with its texture and the scissor and stencil depth in
 // force, in the order given.
 
@@ -23,6 +23,7 @@ public:
         int scissorDepth;
         int stencilDepth;
         bool inMask;  // drawn as part of a stencil mask
+        Texture2D* target;  // the texture drawn into, or nullptr for the screen
     };
 
     explicit RecordingRenderer(bool keepQuads = true) : keepQuads_(keepQuads) {}
@@ -35,6 +36,8 @@ public:
     void pushStencil(float alphaThreshold, bool inverted) override;
     void beginStencilContent() override;
     void popStencil() override;
+    void beginTextureTarget(Texture2D* target) override;
+    void endTextureTarget() override;
 
     const std::vector<Recorded>& getQuads() const { return quads_; }
     std::size_t getQuadCount() const { return quadCount_; }
@@ -53,6 +56,7 @@ private:
     bool batchOpen_ = false;
     int scissorDepth_ = 0, stencilDepth_ = 0;
     bool inMask_ = false;
+    std::vector<Texture2D*> targets_;
     Size designSize_;
 };
 

@@ -16,6 +16,12 @@
 // Scissor. `pushScissor` limits drawing to a world rectangle, intersected with the scissor
 // already in force; `popScissor` restores it. Pushes and pops pair up within a frame.
 //
+// Drawing into a texture (a picture of a scene for a transition to move or fade as a whole).
+// Between `beginTextureTarget` and the matching `endTextureTarget`, quads land in the target —
+// a draw-target texture (Texture2D::initAsDrawTarget), cleared to transparent first — with the
+// design area mapped onto the whole of it; the scissors and masks pushed before stay outside.
+// Afterwards the texture is drawn like any other, rows from the top as every texture's.
+//
 // Text. Labels draw their glyphs as quads of the renderer's glyph atlases (see GlyphAtlas).
 //
 // Stencil. `pushStencil` starts a mask: the quads drawn until `beginStencilContent` are not
@@ -60,6 +66,9 @@ public:
     virtual void pushStencil(float alphaThreshold, bool inverted) = 0;
     virtual void beginStencilContent() = 0;
     virtual void popStencil() = 0;
+
+    virtual void beginTextureTarget(Texture2D* target) = 0;
+    virtual void endTextureTarget() = 0;
 
     // Target pixels per design unit, so that text is rasterised as sharp as it is shown.
     virtual float getContentScale() const { return 1.0f; }

@@ -32,6 +32,10 @@ public:
     bool initWithImage(Image* image);
     // A texture known only by its size and where it came from.
     bool initWithPixelSize(PixelSize size, const std::string& sourcePath);
+    // A texture that a renderer draws into (Renderer::beginTextureTarget); transparent until
+    // then. False for an empty size.
+    bool initAsDrawTarget(PixelSize size);
+    bool isDrawTarget() const { return drawTarget_; }
 
     int getPixelsWide() const { return size_.width; }
     int getPixelsHigh() const { return size_.height; }
@@ -60,6 +64,7 @@ private:
     RefPtr<Image> image_;
     std::string path_;
     std::uint64_t pixelsVersion_ = 0;
+    bool drawTarget_ = false;
     std::unique_ptr<TextureUpload> upload_;
 };
 

@@ -19,17 +19,16 @@
 #include "WindowFrontend.hpp"
 #include "app/Config.hpp"
 #include "app/GameApplication.hpp"
+#include "app/GameSlots.hpp"
 #include "app/NativeBridge.hpp"
 #include "lobby/GameScreens.hpp"
 #include "engine/Director.hpp"
 #include "engine/Audio.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/GLView.hpp"
-#include "engine/HttpClient.hpp"
 #include "engine/Log.hpp"
 #include "engine/MessageBox.hpp"
 #include "engine/Scene.hpp"
-#include "engine/UserDefault.hpp"
 
 namespace {
 
@@ -165,9 +164,7 @@ int main(int argc, char** argv) {
     // Both hold GL objects: they go while the director they are attached to still exists.
     screenshots.reset();
     frontend.reset();
-    engine::HttpClient::destroyInstance();
-    engine::Director::destroyInstance();
-    engine::AudioEngine::setInstance(nullptr);
-    engine::UserDefault::destroyInstance();  // quitting flushes the settings' log into the file
+    // Everything goes in its declared order; closing the settings flushes their log into the file.
+    caucora::resetProcessState();
     return exitCode;
 }

@@ -23,13 +23,13 @@ bool parseDecimal(std::string_view text, std::int64_t& out) {
 }
 
 RequestBody::RequestBody(std::string_view text) {
-    document_.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+    document_.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document_.HasParseError()) {
         const auto at = text.find(kBrokenEmptyStat);
         if (at != std::string_view::npos) {
             std::string repaired(text);
             repaired.replace(at, kBrokenEmptyStat.size(), kEmptyStat);
-            document_.Parse<rapidjson::kParseValidateEncodingFlag>(repaired.data(), repaired.size());
+            document_.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(repaired.data(), repaired.size());
         }
     }
     if (document_.HasParseError()) throw BadRequest("The request body is not valid JSON");

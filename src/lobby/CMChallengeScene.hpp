@@ -1,5 +1,5 @@
 #pragma once
-// The create-game screen. Scene tag 66666.
+// The create-game screen. Scene tag kSceneTag.
 
 #include "app/CMSceneParent.hpp"
 #include "app/SceneTags.hpp"
@@ -13,7 +13,7 @@ class CMChallengeScene : public CMSceneParent {
 public:
     static constexpr int kSceneTag = kChallengeSceneTag;
     static CMChallengeScene* create();
-    bool init();
+    bool init() override;
     // Builds the screen's layer the first time the scene is entered.
     void onEnter() override;
     CMChallengeLayer* getLayer() const { return layer_; }

@@ -67,9 +67,12 @@ struct Fixture {
                                  "{\"email\":\"" + email + "\",\"candidate_id\":\"1\",\"loginwith\":\"0\",\"appid\":\"2\"}",
                                  "application/json");
             users.push_back(field(r->body, "user_id"));
-            for (int g = 0; g < 8; ++g) client.Post("/game/createGame", newGameBody(users.back()), "application/json");
+            sessions.push_back({{"Authorization", "Bearer " + field(r->body, "session_token")}});
+            for (int g = 0; g < 8; ++g) {
+                client.Post("/game/createGame", sessions.back(), newGameBody(users.back()), "application/json");
+            }
         }
-        listReply = client.Post("/game/getMyGames", userBody(users.front()), "application/json")->body;
+        listReply = client.Post("/game/getMyGames", sessions.front(), userBody(users.front()), "application/json")->body;
 
         constant.new_task_queue = [] { return new httplib::ThreadPool(kConnections); };
         constant.set_keep_alive_max_count(100000);
@@ -91,6 +94,7 @@ struct Fixture {
     std::filesystem::path folder;
     std::unique_ptr<caucora::server::Server> server;
     std::vector<std::string> users;
+    std::vector<httplib::Headers> sessions;  // by user, as their sign-up handed them out
     std::string listReply;
     httplib::Server constant;
     int constantPort = 0;
@@ -118,6 +122,8 @@ void runLoad(benchmark::State& state, int port, const RequestFactory& makeReques
                 httplib::Client client("127.0.0.1", port);
                 client.set_keep_alive(true);
                 client.set_tcp_nodelay(true);
+                // Each connection is one player's client, signed in.
+                client.set_default_headers(fixture().sessions[static_cast<size_t>(c)]);
                 Request request = makeRequest(c);
                 auto& mine = latencies[static_cast<size_t>(c)];
                 mine.reserve(200000);

@@ -9,19 +9,22 @@ namespace {
 constexpr const char* kJson = "application/json; charset=utf-8";
 }
 
-Router::Router(httplib::Server& http, Log& log, std::string appId)
-    : http_(http), log_(log), appId_(std::move(appId)) {}
+Router::Router(httplib::Server& http, Log& log, std::string appId, RequestGuard& guard)
+    : http_(http), log_(log), appId_(std::move(appId)), guard_(guard) {}
 
 void Router::json(const std::string& path, JsonHandler handler) {
     // Captures by value: the router itself may be gone by the time requests arrive.
-    http_.Post(path, [log = &log_, appId = appId_, path, handler = std::move(handler)](const httplib::Request& req,
+    http_.Post(path, [log = &log_, guard = &guard_, appId = appId_, path, handler = std::move(handler)](const httplib::Request& req,
                                                                                        httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();
         try {
             const RequestBody body(req.body);
             const std::string sentAppId = body.text("appid");
             if (!sentAppId.empty() && sentAppId != appId) throw Refusal("This server runs another edition of the game");
-            res.set_content(handler(body), kJson);
+            res.set_content(guard->handle(path, body, req.get_header_value("Authorization"),
+                                          req.get_header_value("Idempotency-Key"),
+                                          [&](const Caller& caller) { return handler(body, caller); }),
+                            kJson);
         } catch (const Refusal& e) {
             res.set_content(envelope(false, e.what()), kJson);
         } catch (const BadRequest& e) {

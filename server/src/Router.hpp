@@ -15,14 +15,16 @@
 
 #include "Log.hpp"
 #include "RequestBody.hpp"
+#include "RequestGuard.hpp"
 
 namespace caucora::server {
 
 class Router {
 public:
-    using JsonHandler = std::function<std::string(const RequestBody&)>;
+    // Gets the body and the sender as its session proves it (see RequestGuard).
+    using JsonHandler = std::function<std::string(const RequestBody&, const Caller&)>;
 
-    Router(httplib::Server& http, Log& log, std::string appId);
+    Router(httplib::Server& http, Log& log, std::string appId, RequestGuard& guard);
 
     // Serves POST `path` with `handler`, which returns the whole reply text.
     void json(const std::string& path, JsonHandler handler);
@@ -33,6 +35,7 @@ private:
     httplib::Server& http_;
     Log& log_;
     std::string appId_;
+    RequestGuard& guard_;
 };
 
 // Makes every error status that has no body of its own answer with the envelope.

@@ -14,6 +14,7 @@
 #include "Log.hpp"
 #include "MailOutbox.hpp"
 #include "Router.hpp"
+#include "RequestGuard.hpp"
 #include "Schema.hpp"
 
 namespace caucora::server {
@@ -41,6 +42,8 @@ struct Server::Impl {
     PasswordHasher hasher;
     MailOutbox outbox;
     BotBrain bots;
+    SessionCache sessions;
+    RequestGuard guard{database, sessions};
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<Games> games;
     httplib::Server http;
@@ -76,8 +79,8 @@ int Server::start() {
 
     const std::string publicUrl =
         s.config.publicUrl.empty() ? "http://" + s.config.host + ":" + std::to_string(s.port) : s.config.publicUrl;
-    s.accounts = std::make_unique<Accounts>(s.database, s.content, s.hasher, s.outbox, publicUrl);
-    Router router(s.http, s.log, s.content.partyId);
+    s.accounts = std::make_unique<Accounts>(s.database, s.sessions, s.content, s.hasher, s.outbox, publicUrl);
+    Router router(s.http, s.log, s.content.partyId, s.guard);
     addAccountHandlers(router, *s.accounts);
     addGameHandlers(router, *s.games, *s.accounts);
     addContentHandlers(router, s.content);

@@ -1,7 +1,10 @@
 #include "lobby/CMChallengeLayer.hpp"
 
+#include <algorithm>
+
 #include <cmath>
 
+#include "account/RespondingFailed.hpp"
 #include "app/NativeBridge.hpp"
 #include "app/StoredKeys.hpp"
 #include "app/User.hpp"
@@ -144,7 +147,10 @@ void CMChallengeLayer::buildTop() {
     engine::Sprite* probe = Utility::getSpriteFromCache("CharacterBackGroung.png");
     if (!probe) return;
     const float panelHeight = probe->getContentSize().height;
-    const float scale = std::floor(available) / panelHeight;
+    // Scaled to the height left for it, but never wider than the screen: on a tall phone the
+    // height alone made the panel, and the grid's third column, run off the right edge.
+    const float scale = std::min(std::floor(available) / panelHeight,
+                                 background_->getContentSize().width / probe->getContentSize().width);
     const engine::Vec2 at(background_->getContentSize().width / 2,
                           prompt->getPositionY() - (promptHeight + panelHeight * scale / 2));
     panel_ = lobby::addGridPanel(background_, at, scale, kPanelTag, kMoreArrowTag, kMoreLabelTag).panel;
@@ -174,6 +180,9 @@ void CMChallengeLayer::createTable() {
     // on the panel instead of spilling over the buttons below when the panel is enlarged.
     const engine::Size size(std::floor(panel.width * panel_->getScaleX()), std::floor(panel.height * scale - arrowHeight / 2));
     tableView_ = lobby::makeGridTable(this, this, size);
+    // Scaled about its bottom-left corner, the corner the position places (about its centre
+    // the table slid up and right, off the panel).
+    tableView_->setAnchorPoint(engine::Vec2{0, 0});
     if (scale > 0) tableView_->setScale(1.0f / scale);
     tableView_->setPosition((panel.width - size.width / scale) / 2, panel.height - size.height / scale);
     panel_->addChild(tableView_, 2);
@@ -296,7 +305,7 @@ void CMChallengeLayer::loginDetailViaFacebook(const HostParams& profile) {
     values["id"] = facebookId;
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setStringForKey(keys::kFacebookId, facebookId);
-    store->setBoolForKey(keys::kLoginWithFacebook, true);
+    // The Facebook flag waits for the server's confirmation of the link.
     requestForRegisterAndListen(values, kRequestUpdateFBIdBetweenLogin);
 }
 
@@ -314,6 +323,7 @@ void CMChallengeLayer::serverResponseComplete(const std::string& json, std::stri
         return;
     }
     if (tag == kRequestUpdateFBIdBetweenLogin) {
+        engine::UserDefault::getInstance()->setBoolForKey(keys::kLoginWithFacebook, true);
         User::shared()->setUserLoginWithFacebook(true);
         chooseOpponent(kFriendsTag);
         hint(kModeHint);
@@ -323,7 +333,7 @@ void CMChallengeLayer::serverResponseComplete(const std::string& json, std::stri
     }
 }
 
-void CMChallengeLayer::serverListenerResponseFaliure() {}
+void CMChallengeLayer::serverListenerResponseFaliure() { showRespondingFailed(); }
 
 void CMChallengeLayer::serverResponseError(int, std::string successText) { engine::messageBox(successText, "Alert"); }
 

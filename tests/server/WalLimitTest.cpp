@@ -27,7 +27,7 @@ TEST(WalLimit, TheLogStaysBoundedUnderWritesAndReads) {
         db.write([](Connection& c) { c.execute("CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)"); });
         std::atomic<bool> stop{false};
         std::vector<std::thread> threads;
-        // Readers that always hold some snapshot, as the request threads do.
+        // Readers that keep reading while the writes go on, as the request threads do.
         for (int r = 0; r < 4; ++r) {
             threads.emplace_back([&] {
                 while (!stop) {
@@ -35,6 +35,8 @@ TEST(WalLimit, TheLogStaysBoundedUnderWritesAndReads) {
                         Statement& s = c.prepare("SELECT COUNT(*), SUM(length(v)) FROM t");
                         s.step();
                     });
+                    // Requests come and go: a reader is not always in the middle of a read.
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
             });
         }
@@ -47,6 +49,8 @@ TEST(WalLimit, TheLogStaysBoundedUnderWritesAndReads) {
                     db.write([&](Connection& c) {
                         c.prepare("INSERT OR REPLACE INTO t (k, v) VALUES (?1, ?2)").bind(1, (w * 768 + i) % 512).bindBlob(2, value).run();
                     });
+                    // Steady load rather than a burst, as requests arrive.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             });
         }

@@ -38,16 +38,14 @@ void RateLimiter::forgetSome(Clock::time_point now) {
         it = it->second.tokens >= capacity_ ? buckets_.erase(it) : std::next(it);
     }
     if (buckets_.size() < maxKeys_) return;
-    // Every bucket is in use: keep the newer half.
-    std::vector<Clock::time_point> times;
-    times.reserve(buckets_.size());
-    for (const auto& [key, bucket] : buckets_) times.push_back(bucket.updated);
-    auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
-    std::nth_element(times.begin(), middle, times.end());
-    const Clock::time_point cut = *middle;
-    for (auto it = buckets_.begin(); it != buckets_.end();) {
-        it = it->second.updated <= cut ? buckets_.erase(it) : std::next(it);
-    }
+    // Every bucket is in use: forget the half touched longest ago.
+    std::vector<decltype(buckets_)::iterator> byAge;
+    byAge.reserve(buckets_.size());
+    for (auto it = buckets_.begin(); it != buckets_.end(); ++it) byAge.push_back(it);
+    const auto half = byAge.begin() + static_cast<std::ptrdiff_t>(byAge.size() / 2);
+    std::nth_element(byAge.begin(), half, byAge.end(),
+                     [](const auto& a, const auto& b) { return a->second.updated < b->second.updated; });
+    for (auto it = byAge.begin(); it != half; ++it) buckets_.erase(*it);
 }
 
 }  // namespace caucora::server

@@ -194,11 +194,12 @@ private:
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
         stream_.expires_after(kLinger);  // one deadline for the whole drain
+        discard_ = std::make_unique<std::array<char, 16 * 1024>>();
         drain();
     }
 
     void drain() {
-        stream_.async_read_some(net::buffer(discard_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        stream_.async_read_some(net::buffer(*discard_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (ec) return self->close();
             self->drain();
         });
@@ -218,7 +219,7 @@ private:
     http::response<http::string_body> response_;  // kept alive until its write ends
     unsigned version_ = 11;
     bool keepAlive_ = true;
-    std::array<char, 16 * 1024> discard_{};
+    std::unique_ptr<std::array<char, 16 * 1024>> discard_;  // only while lingering
 };
 
 }  // namespace
@@ -251,6 +252,14 @@ void HttpServer::Impl::accept() {
             return;
         }
         std::make_shared<Connection>(std::move(socket), front)->start();
+        // Take the rest of a burst now: one accept per turn of a busy loop would leave new
+        // connections waiting in the backlog behind every request of the open ones.
+        for (int i = 0; i < 256; ++i) {
+            beast::error_code more;
+            tcp::socket next = l.acceptor.accept(net::make_strand(l.io), more);
+            if (more) break;
+            std::make_shared<Connection>(std::move(next), front)->start();
+        }
         accept();
     });
 }
@@ -275,6 +284,8 @@ int HttpServer::listen(const std::string& host, int port) {
     if (!ec) l.acceptor.bind(endpoint, ec);
     // A burst of new players must queue, not be turned away.
     if (!ec) l.acceptor.listen(net::socket_base::max_listen_connections, ec);
+    // accept() returns at once when the backlog is empty (see Impl::accept).
+    if (!ec) l.acceptor.non_blocking(true, ec);
     if (ec) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message());
     return l.acceptor.local_endpoint().port();
 }

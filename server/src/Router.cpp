@@ -14,13 +14,7 @@ HttpResponse jsonReply(int status, std::string text) { return HttpResponse{statu
 Router::Router(Log& log, std::string appId, AttemptLimits& limits)
     : log_(log), appId_(std::move(appId)), limits_(limits) {}
 
-void Router::json(const std::string& path, JsonHandler handler) {
-    json(path, JsonRequestHandler([handler = std::move(handler)](const RequestBody& body, const HttpRequest&) {
-        return handler(body);
-    }));
-}
-
-void Router::json(const std::string& path, JsonRequestHandler handler) { json_[path] = std::move(handler); }
+void Router::json(const std::string& path, JsonHandler handler) { json_[path] = std::move(handler); }
 
 void Router::page(const std::string& method, const std::string& path, PageHandler handler) {
     pages_[method + " " + path] = std::move(handler);
@@ -59,13 +53,13 @@ HttpResponse Router::handle(const HttpRequest& request) const {
     return response;
 }
 
-HttpResponse Router::runJson(const JsonRequestHandler& handler, const HttpRequest& request) const {
+HttpResponse Router::runJson(const JsonHandler& handler, const HttpRequest& request) const {
     try {
         const RequestBody body(request.body);
         const std::string sentAppId = body.text("appid");
         if (!sentAppId.empty() && sentAppId != appId_) throw Refusal("This server runs another edition of the game");
         limits_.check(request.path, &body, request);
-        return jsonReply(200, handler(body, request));
+        return jsonReply(200, handler(body));
     } catch (const Refusal& e) {
         return jsonReply(200, envelope(false, e.what()));
     } catch (const BadRequest& e) {

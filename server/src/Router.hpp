@@ -35,15 +35,12 @@ class Router {
 public:
     // Returns the whole reply text of a JSON request.
     using JsonHandler = std::function<std::string(const RequestBody&)>;
-    // The same, for a handler that needs the request's headers or client address.
-    using JsonRequestHandler = std::function<std::string(const RequestBody&, const HttpRequest&)>;
     using PageHandler = std::function<HttpResponse(const HttpRequest&)>;
 
     Router(Log& log, std::string appId, AttemptLimits& limits);
 
     // Serves POST `path` with `handler`.
     void json(const std::string& path, JsonHandler handler);
-    void json(const std::string& path, JsonRequestHandler handler);
     // Serves `method` `path` with `handler`.
     void page(const std::string& method, const std::string& path, PageHandler handler);
     // Serves GET of every path that starts with `prefix` (the handler reads the rest).
@@ -56,13 +53,13 @@ public:
     static HttpResponse errorReply(int status);
 
 private:
-    HttpResponse runJson(const JsonRequestHandler& handler, const HttpRequest& request) const;
+    HttpResponse runJson(const JsonHandler& handler, const HttpRequest& request) const;
     HttpResponse runPage(const PageHandler& handler, const HttpRequest& request) const;
 
     Log& log_;
     std::string appId_;
     AttemptLimits& limits_;
-    std::map<std::string, JsonRequestHandler, std::less<>> json_;
+    std::map<std::string, JsonHandler, std::less<>> json_;
     std::map<std::string, PageHandler, std::less<>> pages_;  // keyed by "METHOD path"
     std::vector<std::pair<std::string, PageHandler>> prefixes_;
 };

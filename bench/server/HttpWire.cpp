@@ -40,10 +40,8 @@ bool ReplyReader::next(int& status, std::string& body) {
 std::string jsonText(const std::string& json, const char* name) {
     rapidjson::Document d;
     d.Parse(json.c_str(), json.size());
-    if (!d.IsObject()) return {};
-    auto it = d.FindMember(name);
-    if (it == d.MemberEnd() || !it->value.IsString()) return {};
-    return it->value.GetString();
+    if (!d.IsObject() || !d.HasMember(name) || !d[name].IsString()) return {};
+    return d[name].GetString();
 }
 
 }  // namespace bench_server

@@ -23,7 +23,7 @@
 
 #include "engine/AutoreleasePool.hpp"
 #include "engine/Director.hpp"
-#include "engine/FakeHttpTransport.hpp"
+#include "testing/FakeHttpTransport.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/HttpClient.hpp"
 #include "engine/HttpRequest.hpp"

@@ -6,19 +6,22 @@
 #include "NodeSearch.hpp"
 #include "Robot.hpp"
 #include "Touching.hpp"
+#include "account/RegisterWithUsLayer.hpp"
+#include "account/SignUpLayer.hpp"
 #include "engine/EditBox.hpp"
 #include "engine/MenuItem.hpp"
 #include "engine/Scene.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
+#include "lobby/CandidateSelectionLayer.hpp"
 #include "net/ServerListener.hpp"
 
 namespace caucora::desktop {
 namespace {
 // Tags the screens fix.
-constexpr int kEmailButtonTag = 3;         // sign-up: "sign up with e-mail"
-constexpr int kEmailBoxTag = 1002;         // registration: the address box
-constexpr int kCandidatePanelTag = 6005;   // candidate selection: the grid's panel
-constexpr int kSelectButtonTag = 6006;     // candidate selection: "Select Candidate"
+constexpr int kEmailButtonTag = SignUpLayer::kEmailButtonTag;                 // "sign up with e-mail"
+constexpr int kEmailBoxTag = RegisterWithUsLayer::kEmailBoxTag;               // the address box
+constexpr int kCandidatePanelTag = CandidateSelectionLayer::kPanelTag;        // the grid's panel
+constexpr int kSelectButtonTag = CandidateSelectionLayer::kSelectTag;         // "Select Candidate"
 }  // namespace
 
 void Robot::onSignUp(engine::Scene* scene) {

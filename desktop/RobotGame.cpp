@@ -16,20 +16,24 @@
 #include "engine/Menu.hpp"
 #include "engine/MenuItem.hpp"
 #include "engine/Scene.hpp"
+#include "game/CMGameLayer.hpp"
+#include "game/CMHudGameLayer.hpp"
+#include "game/MapLayer.hpp"
+#include "game/StateCompletitionLayer.hpp"
 
 namespace caucora::desktop {
 namespace {
 
 // Tags the game screens fix.
-constexpr int kSpinButtonTag = 1005;
-constexpr int kStartNowTag = 1010;
-constexpr int kAnswerMenuTag = 100;
-constexpr int kTextLabelTag = 500;
-constexpr int kDeclineMoreTimeTag = 9009;
-constexpr int kHudTopBarTag = 7000;
-constexpr int kCategoryLabelTag = 7001;
-constexpr int kQuestionCounterTag = 7006;
-constexpr int kContinueTag = 1000;
+constexpr int kSpinButtonTag = MapLayer::kTagSpinButton;
+constexpr int kStartNowTag = MapLayer::kTagStartNow;
+constexpr int kAnswerMenuTag = CMGameLayer::kAnswerMenuTag;
+constexpr int kTextLabelTag = CMGameLayer::kTextLabelTag;
+constexpr int kDeclineMoreTimeTag = CMGameLayer::kDeclineItemTag;
+constexpr int kHudTopBarTag = CMHudGameLayer::kTopBarTag;
+constexpr int kCategoryLabelTag = CMHudGameLayer::kCategoryLabelTag;
+constexpr int kQuestionCounterTag = CMHudGameLayer::kQuestionCounterTag;
+constexpr int kContinueTag = StateCompletitionLayer::kContinueTag;
 
 std::string textOf(engine::Node* holder) {
     auto* label = holder ? dynamic_cast<engine::Label*>(holder->getChildByTag(kTextLabelTag)) : nullptr;

@@ -10,6 +10,8 @@
 #include "engine/MenuItem.hpp"
 #include "engine/Scene.hpp"
 #include "engine/TableView.hpp"
+#include "lobby/CMChallengeLayer.hpp"
+#include "lobby/HomeMenuLayer.hpp"
 #include "lobby/MenuScene.hpp"
 #include "lobby/MenuScreen.hpp"
 #include "lobby/UIMenuLayer.hpp"
@@ -18,17 +20,17 @@ namespace caucora::desktop {
 namespace {
 
 // Tags the lobby screens fix.
-constexpr int kScreenLayerTag = 100001;
-constexpr int kHeaderTag = 1001;
-constexpr int kCreateGameMenuTag = 1003;
-constexpr int kCreateGameTag = 1002;
-constexpr int kRowContentTag = 1004;
-constexpr int kGamesTabTag = 1006;
-constexpr int kStatisticsTabTag = 1008;
-constexpr int kRandomTag = 6001;
-constexpr int kPlayNowTag = 6006;
-constexpr int kFullPrimaryTag = 6011;
-constexpr int kSuperTuesdayTag = 6012;
+constexpr int kScreenLayerTag = MenuScene::kScreenLayerTag;
+constexpr int kHeaderTag = HomeMenuLayer::kHeaderTag;
+constexpr int kCreateGameMenuTag = HomeMenuLayer::kCreateGameMenuTag;
+constexpr int kCreateGameTag = HomeMenuLayer::kCreateGameTag;
+constexpr int kRowContentTag = HomeMenuLayer::kRowContentTag;
+constexpr int kGamesTabTag = UIMenuLayer::kGamesTabTag;
+constexpr int kStatisticsTabTag = UIMenuLayer::kStatisticsTabTag;
+constexpr int kRandomTag = CMChallengeLayer::kRandomTag;
+constexpr int kPlayNowTag = CMChallengeLayer::kPlayNowTag;
+constexpr int kFullPrimaryTag = CMChallengeLayer::kFullPrimaryTag;
+constexpr int kSuperTuesdayTag = CMChallengeLayer::kSuperTuesdayTag;
 
 // How long (real time: the opponent plays on the server) a game may stay on "Their Turn"
 // before the robot looks at the list again.

@@ -17,12 +17,14 @@
 #include "app/Config.hpp"
 #include "app/GameApplication.hpp"
 #include "app/NativeBridge.hpp"
+#include "lobby/GameScreens.hpp"
 #include "engine/Director.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/HttpClient.hpp"
 #include "engine/Log.hpp"
 #include "engine/MessageBox.hpp"
 #include "engine/Scene.hpp"
+#include "engine/UserDefault.hpp"
 
 namespace {
 
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     director->setSceneChangeObserver(
         [](engine::Scene* scene) { std::printf("scene: %s\n", caucora::desktop::Robot::sceneName(scene).c_str()); });
 
+    caucora::GameScreens::install();
     int exitCode = 0;
     {
         caucora::GameApplication app;
@@ -120,5 +123,6 @@ int main(int argc, char** argv) {
 
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
+    engine::UserDefault::destroyInstance();  // quitting flushes the settings' log into the file
     return exitCode;
 }

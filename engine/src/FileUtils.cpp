@@ -45,13 +45,25 @@ FileUtils::FileUtils() {
 
 void FileUtils::setWritablePath(const std::string& path) { writablePath_ = withSeparator(path); }
 
-void FileUtils::setResourceRoot(const std::string& root) { resourceRoot_ = withSeparator(root); }
+void FileUtils::setResourceRoot(const std::string& root) {
+    resourceRoot_ = withSeparator(root);
+    forgetResolved();
+}
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_ = paths;
+    forgetResolved();
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) searchPaths_.insert(searchPaths_.begin(), path);
     else searchPaths_.push_back(path);
+    forgetResolved();
+}
+
+void FileUtils::forgetResolved() const {
+    std::lock_guard<std::mutex> lock(resolvedMutex_);
+    resolved_.clear();
 }
 
 std::string FileUtils::resolve(const std::string& directory, const std::string& filename) const {
@@ -62,6 +74,17 @@ std::string FileUtils::resolve(const std::string& directory, const std::string& 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
     if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : "";
+    {
+        std::lock_guard<std::mutex> lock(resolvedMutex_);
+        if (auto found = resolved_.find(filename); found != resolved_.end()) return found->second;
+    }
+    std::string path = lookUp(filename);
+    std::lock_guard<std::mutex> lock(resolvedMutex_);
+    resolved_.emplace(filename, path);
+    return path;
+}
+
+std::string FileUtils::lookUp(const std::string& filename) const {
     for (const auto& directory : searchPaths_) {
         std::string candidate = resolve(directory, filename);
         if (isRegularFile(candidate)) return candidate;
@@ -114,7 +137,9 @@ bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const st
             return false;
         }
     }
-    if (std::rename(temporary.c_str(), fullPath.c_str()) != 0) {
+    const bool renamed = std::rename(temporary.c_str(), fullPath.c_str()) == 0;
+    forgetResolved();  // a name that resolved to nothing may now be found
+    if (!renamed) {
         std::remove(temporary.c_str());
         log("Cannot write %s", fullPath.c_str());
         return false;
@@ -128,7 +153,9 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
 
 bool FileUtils::removeFile(const std::string& fullPath) const {
     std::error_code error;
-    return std::filesystem::remove(fullPath, error);
+    const bool removed = std::filesystem::remove(fullPath, error);
+    forgetResolved();
+    return removed;
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {

@@ -39,6 +39,13 @@ void UserDefault::destroyInstance() {
     theStore = nullptr;
 }
 
+UserDefault::Batch::Batch() { UserDefault::getInstance()->beginBatch(); }
+UserDefault::Batch::~Batch() {
+    // The store may have been destroyed and reopened inside the batch (tests do); the open
+    // transaction then went with the old connection.
+    if (theStore) theStore->endBatch();
+}
+
 UserDefault::UserDefault(const std::string& path) {
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         log("UserDefault: cannot open %s: %s; settings are kept in memory only", path.c_str(),
@@ -47,12 +54,18 @@ UserDefault::UserDefault(const std::string& path) {
         db_ = nullptr;
         return;
     }
-    // WAL with FULL sync: each committed write is on disk before the call returns.
-    if (!exec(db_, "PRAGMA journal_mode=WAL;") || !exec(db_, "PRAGMA synchronous=FULL;") ||
-        !exec(db_, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);")) {
+    // WAL + NORMAL: a commit is in the log (the OS holds it) when the call returns, which a
+    // crash of the process cannot undo, and nothing waits for the disk.
+    const bool usable =
+        exec(db_, "PRAGMA journal_mode=WAL;") && exec(db_, "PRAGMA synchronous=NORMAL;") &&
+        exec(db_, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);") &&
+        sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2);", -1,
+                           SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(db_, "DELETE FROM settings WHERE key = ?1;", -1, SQLITE_PREPARE_PERSISTENT, &erase_,
+                           nullptr) == SQLITE_OK;
+    if (!usable) {
         log("UserDefault: %s is unusable; settings are kept in memory only", path.c_str());
-        sqlite3_close(db_);
-        db_ = nullptr;
+        closeDatabase();
         return;
     }
     sqlite3_stmt* select = nullptr;
@@ -66,31 +79,65 @@ UserDefault::UserDefault(const std::string& path) {
     sqlite3_finalize(select);
 }
 
-UserDefault::~UserDefault() { sqlite3_close(db_); }
+UserDefault::~UserDefault() {
+    if (db_ && batchDepth_ > 0) exec(db_, "COMMIT;");
+    flush();
+    closeDatabase();
+}
+
+void UserDefault::closeDatabase() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    upsert_ = erase_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void UserDefault::flush() {
+    if (!db_ || batchDepth_ > 0) return;
+    // TRUNCATE: the log's pages are written into the file, both are synced, and the log is
+    // emptied, so the next writes start a short log again.
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+        log("UserDefault: cannot flush: %s", sqlite3_errmsg(db_));
+}
+
+void UserDefault::beginBatch() {
+    if (batchDepth_++ == 0 && db_ && !exec(db_, "BEGIN;")) log("UserDefault: writes of this batch commit one by one");
+}
+
+void UserDefault::endBatch() {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ == 0 && db_ && sqlite3_get_autocommit(db_) == 0 && !exec(db_, "COMMIT;")) {
+        log("UserDefault: a batch of settings could not be committed: %s", sqlite3_errmsg(db_));
+        exec(db_, "ROLLBACK;");
+    }
+}
+
+bool UserDefault::step(sqlite3_stmt* statement, const char* what) {
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (code == SQLITE_DONE) return true;
+    log("UserDefault: cannot %s: %s", what, sqlite3_errmsg(db_));
+    return false;
+}
 
 void UserDefault::write(const std::string& key, const std::string& text) {
-    values_[key] = text;
-    if (!db_) return;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2);", -1, &statement,
-                           nullptr) != SQLITE_OK) {
-        log("UserDefault: %s", sqlite3_errmsg(db_));
-        return;
+    auto [it, inserted] = values_.try_emplace(key, text);
+    if (!inserted) {
+        if (it->second == text) return;  // unchanged: nothing to commit
+        it->second = text;
     }
-    sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 2, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(statement) != SQLITE_DONE) log("UserDefault: cannot store a value: %s", sqlite3_errmsg(db_));
-    sqlite3_finalize(statement);
+    if (!db_) return;
+    sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(upsert_, 2, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    step(upsert_, "store a value");
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
-    values_.erase(key);
-    if (!db_) return;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1;", -1, &statement, nullptr) != SQLITE_OK) return;
-    sqlite3_bind_text(statement, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(statement);
-    sqlite3_finalize(statement);
+    if (values_.erase(key) == 0 || !db_) return;
+    sqlite3_bind_text(erase_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    step(erase_, "delete a value");
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {

@@ -5,19 +5,18 @@
 // network-failure notice (the network coming back).
 //
 // Dialogs (every picture centred on the screen; a button is a two-state menu item made from
-// one picture, its text a "Lato-Black.ttf" 35 white label, child tag 3000):
-//  - voting offer (1): "popback.png"; 9001 "I VOTE FOR CAUCORA" (asks the host for the store
-//    page, offers no more), 9002 "I AM UNDECIDED" (offers again later), 9003 "I AM NOT
-//    VOTING" (offers no more), in a column 20 points apart at 0.32 of the picture's height;
-//  - password offer (3): "PasswordPopup.png"; 9006 "ButtonOk.png" opens the password scene
-//    in set-password mode (REGISTRATIONTYPE 3) with the user's "email" and "User_ID";
-//  - network failure (4): "NetworkPopUp.png"; 9007 "Retry.png" closes the notice when the
-//    network is back, else shrinks and bounces the dialog back and keeps it;
-//  - waiting indicator (5): "CircularIndicatorBg.png" with "CirclularIndicator.png" turning
-//    360 degrees per second; no button.
+// one picture, its text a "Lato-Black.ttf" 35 white label tagged `kButtonTextTag`); the
+// buttons and what they do are listed with their tags below:
+//  - voting offer: "popback.png", three buttons in a column 20 points apart at 0.32 of the
+//    picture's height;
+//  - password offer: "PasswordPopup.png", one button;
+//  - network failure: "NetworkPopUp.png", one button;
+//  - waiting indicator: "CircularIndicatorBg.png" with "CirclularIndicator.png" turning 360
+//    degrees per second; no button.
 // A picture that cannot be found leaves its part of the dialog out (with a log line).
 
 #include "app/CMSceneParent.hpp"
+#include "app/OverlayTags.hpp"
 #include "engine/RefPtr.hpp"
 
 namespace engine {
@@ -30,22 +29,23 @@ namespace caucora {
 enum PType : int {
     kPopUpVoting = 1,          // voting offer
     kPopUpPassword = 3,        // password offer
-    kPopUpNetworkFailure = 4,  // network failure: tag 12345, z-order 100
-    kPopUpWaiting = 5,         // waiting indicator: tag 54321, z-order 1000
+    kPopUpNetworkFailure = 4,  // network failure: kNetworkFailurePopUpTag / ZOrder
+    kPopUpWaiting = 5,         // waiting indicator: kWaitingPopUpTag / ZOrder
 };
-
-inline constexpr int kWaitingPopUpTag = 54321;
-inline constexpr int kWaitingPopUpZOrder = 1000;
-inline constexpr int kNetworkFailurePopUpTag = 12345;
-inline constexpr int kNetworkFailurePopUpZOrder = 100;
 
 class PopUpLayer : public CMLayerParent {
 public:
     // Button tags, and the tag of a button's text.
+    // Voting offer: "I VOTE FOR CAUCORA" asks the host for the store page and offers no more;
+    // "I AM UNDECIDED" offers again later; "I AM NOT VOTING" offers no more.
     static constexpr int kVoteButtonTag = 9001;
     static constexpr int kUndecidedButtonTag = 9002;
     static constexpr int kNotVotingButtonTag = 9003;
+    // Password offer, "ButtonOk.png": opens the password scene in set-password mode
+    // (REGISTRATIONTYPE 3) with the user's "email" and "User_ID".
     static constexpr int kPasswordOkButtonTag = 9006;
+    // Network failure, "Retry.png": closes the notice when the network is back, else shrinks
+    // and bounces the dialog back and keeps it.
     static constexpr int kRetryButtonTag = 9007;
     static constexpr int kButtonTextTag = 3000;
     // The action tag of the retry bounce.

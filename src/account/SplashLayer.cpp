@@ -5,6 +5,7 @@
 #include "account/ScreenParts.hpp"
 #include "account/SignUpScene.hpp"
 #include "app/NativeBridge.hpp"
+#include "app/SceneTags.hpp"
 #include "app/StoredKeys.hpp"
 #include "app/User.hpp"
 #include "app/Utility.hpp"
@@ -22,20 +23,18 @@
 #include "engine/UserDefault.hpp"
 #include "engine/Utf8.hpp"
 #include "game/CMGameScene.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "lobby/CMChallengeScene.hpp"
 #include "lobby/MenuScene.hpp"
 #include "net/JsonRead.hpp"
 #include "net/ServerListener.hpp"
+#include "net/SharedNode.hpp"
 
 namespace caucora {
 namespace {
 
-constexpr const char* kNetworkEvent = "NETWORK_STATUS";
 constexpr const char* kQuestionsText = "Downloading Questions. Please Wait..";
 constexpr const char* kCandidatesText = "Downloading Candidates. Please Wait..";
-constexpr int kFriendsSceneTag = 22222;
-constexpr int kCreateGameSceneTag = 66666;
 // Texts longer than this take the smaller font on the error panel.
 constexpr std::size_t kLongErrorText = 74;
 
@@ -76,7 +75,7 @@ void SplashLayer::onEnter() {
     splash_->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
 
     networkListener_ = getEventDispatcher()->addCustomEventListener(
-        kNetworkEvent, [this](engine::EventCustom*) { networkActivated(); });
+        SharedNode::kNetworkStatusEvent, [this](engine::EventCustom*) { networkActivated(); });
 
     addIndicator();
     statusLabel_ = parts::addTo(splash_, parts::makeLabel(kQuestionsText, parts::kFontBlack, 25));
@@ -284,7 +283,7 @@ void SplashLayer::createGameAction() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Scene* running = director->getRunningScene();
     const int runningTag = running ? running->getTag() : engine::Node::INVALID_TAG;
-    if (Utility::getOnGameScene() || runningTag == kFriendsSceneTag || runningTag == kCreateGameSceneTag) return;
+    if (Utility::getOnGameScene() || runningTag == kFriendsSceneTag || runningTag == kChallengeSceneTag) return;
     director->replaceScene(CMChallengeScene::create());
 }
 

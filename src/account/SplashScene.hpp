@@ -4,6 +4,7 @@
 // profile when logged in) and shows the SplashLayer, which runs the start-up chain.
 
 #include "app/CMSceneParent.hpp"
+#include "app/SceneTags.hpp"
 #include "engine/Value.hpp"
 
 namespace caucora {
@@ -12,7 +13,7 @@ class SplashLayer;
 
 class SplashScene : public CMSceneParent {
 public:
-    static constexpr int kSceneTag = 55555;
+    static constexpr int kSceneTag = kSplashSceneTag;
     static SplashScene* create(int touch3dAction);
     bool init(int touch3dAction);
 

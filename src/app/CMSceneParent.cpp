@@ -1,7 +1,6 @@
 #include "app/CMSceneParent.hpp"
 
-#include "account/PopUpLayer.hpp"
-#include "net/SharedNode.hpp"
+#include "app/ScreenSeam.hpp"
 
 namespace caucora {
 
@@ -9,19 +8,13 @@ CMSceneParent* CMSceneParent::create() { return engine::createAutoreleased<CMSce
 
 bool CMSceneParent::init() {
     if (!engine::Scene::init()) return false;
-    SharedNode* shared = SharedNode::getInstance();
-    // Without clean-up: the node goes on working in its new scene.
-    if (shared->getParent()) shared->removeFromParentAndCleanup(false);
-    addChild(shared);
+    screens().sceneMade(*this);
     return true;
 }
 
 void CMSceneParent::onEnter() {
     engine::Scene::onEnter();
-    if (SharedNode::getInstance()->getNetworkStatus() || getChildByTag(kNetworkFailurePopUpTag)) return;
-    if (PopUpLayer* popUp = PopUpLayer::create(kPopUpNetworkFailure)) {
-        addChild(popUp, kNetworkFailurePopUpZOrder, kNetworkFailurePopUpTag);
-    }
+    screens().sceneEntered(*this);
 }
 
 CMLayerParent* CMLayerParent::create() { return engine::createAutoreleased<CMLayerParent>(); }

@@ -1,8 +1,9 @@
 #pragma once
 // The base of every scene of the game. On initialisation it takes the one shared node
-// (SharedNode) out of whatever scene holds it and into itself, so the shared node always
+// (SharedNode, through app/ScreenSeam.hpp) out of whatever scene holds it and into itself,
+// so the shared node always
 // lives in the scene on screen; when entered while the device is offline it shows the
-// network-failure pop-up (tag 12345, z-order 100), at most one at a time.
+// network-failure pop-up (app/OverlayTags.hpp), at most one at a time.
 //
 // Derived scenes call the base `init` and `onEnter` first.
 
@@ -13,8 +14,6 @@ namespace caucora {
 
 class CMSceneParent : public engine::Scene {
 public:
-    static constexpr int kNetworkFailurePopUpTag = 12345;
-
     static CMSceneParent* create();
     bool init() override;
     void onEnter() override;

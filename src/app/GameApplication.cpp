@@ -1,17 +1,14 @@
 #include "app/GameApplication.hpp"
 
-#include <algorithm>
-
-#include "account/SplashScene.hpp"
 #include "app/NativeBridge.hpp"
+#include "app/ScreenSeam.hpp"
 #include "app/SoundManager.hpp"
 #include "app/Utility.hpp"
-#include "data/SavedLastStateGame.hpp"
 #include "engine/Director.hpp"
 #include "engine/GLView.hpp"
 #include "engine/Log.hpp"
+#include "engine/UserDefault.hpp"
 #include "engine/Value.hpp"
-#include "lobby/MenuScene.hpp"
 
 namespace caucora {
 namespace {
@@ -46,7 +43,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60.0);
 
     engine::Scene* first = firstSceneFactory() ? firstSceneFactory()(Utility::touch3d)
-                                               : SplashScene::create(Utility::touch3d);
+                                               : screens().createFirstScene(Utility::touch3d);
     if (!first) {
         engine::log("The first scene could not be created");
         return true;
@@ -57,12 +54,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
-    if (Utility::getOnGameScene()) {
-        SavedLastStateGame* saved = SavedLastStateGame::getInstance();
-        saved->setDefaultTime(Utility::getCurrentTime());
-        saved->setTime(engine::formatString("%i", Utility::timeForAnswer));
-        saved->setTimeWhenExit(Utility::timeForAnswer);
-    }
+    screens().appWentToBackground();
+    // The app may be killed in the background without another word: make it all durable now.
+    engine::UserDefault::getInstance()->flush();
     SoundManager::pauseMusic();
 }
 
@@ -70,18 +64,7 @@ void GameApplication::applicationWillEnterForeground() {
     NativeBridge::shared()->sendMessage("clearNotification");
     engine::Director::getInstance()->startAnimation();
     SoundManager::resumeMusic();
-    if (Utility::getOnGameScene()) {
-        SavedLastStateGame* saved = SavedLastStateGame::getInstance();
-        // Missing or malformed texts read as 0, so the clock never comes back negative.
-        const long long now = engine::leadingLong(Utility::getCurrentTime());
-        const long long exit = engine::leadingLong(saved->getDefaultTime());
-        const long long left = engine::leadingLong(saved->getTime());
-        // A clock set back while away (negative elapsed time) must not add time either.
-        const long long elapsed = std::max(0LL, now - exit);
-        Utility::timeForAnswer = elapsed > left ? 0 : static_cast<int>(left - elapsed);
-        if (Utility::timeForAnswer < 0) Utility::timeForAnswer = 0;
-    }
-    MenuScene::reloadGamesListIfShown();
+    screens().appCameToForeground();
 }
 
 }  // namespace caucora

@@ -30,7 +30,8 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // The first scene of the launch; the splash scene unless replaced (tests use their own).
+    // The first scene of the launch; the screens' own (the splash) unless replaced (tests use
+    // their own).
     static void setFirstSceneFactory(SceneFactory factory);
 };
 

@@ -54,6 +54,8 @@ void User::setUserDetails(LoginStatus status, std::string userId, std::string em
                           std::string userName, std::string state, std::string country, std::string city,
                           std::string candidateName) {
     auto& s = store();
+    // A login or a logout lands whole: never half of one account's details beside the other's.
+    engine::UserDefault::Batch batch;
     s.setStringForKey(keys::kUserId, userId);
     s.setStringForKey(keys::kEmailId, email);
     s.setStringForKey(keys::kFacebookId, facebookId);

@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "app/ScreenSeam.hpp"
 #include "app/SoundManager.hpp"
 #include "app/StoredKeys.hpp"
 #include "engine/Director.hpp"
@@ -157,5 +158,9 @@ engine::Node* Utility::createSelectedLayer(engine::Node* layer) {
     if (layer) layer->setScale(1.1f);
     return layer;
 }
+
+// The pop-up itself belongs to the screens; the seam puts it on the scene on screen.
+void Utility::addWatingScreen() { screens().showWaitingPopUp(); }
+void Utility::removeWatingScreen() { screens().hideWaitingPopUp(); }
 
 }  // namespace caucora

@@ -93,7 +93,7 @@ public:
     static void playButtonSound();
 
     // ---- overlays ----
-    // Adds the waiting pop-up (tag 54321) to the scene on screen unless it has one.
+    // Adds the waiting pop-up (kWaitingPopUpTag) to the scene on screen unless it has one.
     static void addWatingScreen();
     static void removeWatingScreen();
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include "data/QuestionSchema.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
@@ -58,6 +60,12 @@ int CMSql::makeConnection() {
     lastResultCode_ = code;
     lastErrorMessage_.clear();
     installObserver();
+    unasked_.invalidate();
+    // The screens open and close the store around their work, a hundred times a round: a
+    // close must not checkpoint (and sync) the log and delete it each time. The log stays
+    // beside the file and is folded in by the automatic checkpoints as it grows.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_update_hook(db_, &CMSql::updateCallback, this);
     // Write-ahead log + NORMAL: never corrupt after a crash, no disk sync on each commit.
     executeQuery("PRAGMA journal_mode=WAL");
     executeQuery("PRAGMA synchronous=NORMAL");
@@ -171,11 +179,22 @@ std::vector<SqlRow> CMSql::queryRows(const std::string& sql, const SqlParams& pa
 }
 
 int CMSql::fetchRows(const std::string& sql, const SqlParams& params) {
+    if (current_ && currentSql_ == sql) {
+        sqlite3_reset(current_.get());
+        sqlite3_clear_bindings(current_.get());
+        if (const int code = bind(current_.get(), params); code != SQLITE_OK) {
+            current_.reset();
+            return code;
+        }
+        lastResultCode_ = SQLITE_OK;
+        return SQLITE_OK;
+    }
     current_.reset();
     Statement statement = prepare(sql, kFailed);
     if (!statement) return lastResultCode_;
     if (const int code = bind(statement.get(), params); code != SQLITE_OK) return code;
     current_ = std::move(statement);
+    currentSql_ = sql;
     lastResultCode_ = SQLITE_OK;
     return SQLITE_OK;
 }
@@ -204,6 +223,7 @@ void CMSql::closeDataBase() {
     // Statements first: a connection with live statements cannot close.
     current_.reset();
     cache_.clear();
+    unasked_.invalidate();
     if (db_) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -226,6 +246,11 @@ void CMSql::installObserver() {
     } else {
         sqlite3_trace_v2(db_, 0, nullptr, nullptr);
     }
+}
+
+void CMSql::updateCallback(void* context, int /*operation*/, const char* /*database*/, const char* table,
+                           long long /*rowid*/) {
+    if (table && std::strcmp(table, "question") == 0) static_cast<CMSql*>(context)->unasked_.questionTableChanged();
 }
 
 int CMSql::traceCallback(unsigned type, void* context, void* /*statement*/, void* text) {

@@ -8,10 +8,15 @@
 //
 // The file runs in write-ahead-log mode with synchronous=NORMAL: a crash of the app or of the
 // device never corrupts it (at worst a power cut forgets the last few commits: asked flags or
-// a batch of a download that is repeated), and no commit waits for the disk to sync.
+// a batch of a download that is repeated), and no commit waits for the disk to sync. Closing
+// the connection leaves the log in place, unsynced, for the next connection to go on with.
 //
 // Statements run through executeQuery and queryRows are prepared once per connection and
-// reused, so a batch written many times is compiled once.
+// reused, so a batch written many times is compiled once; fetchRows reuses the current
+// statement when it is asked for the same query again.
+//
+// The store also keeps the pick's pool of unasked questions (UnaskedQuestions.hpp) and tells
+// it of every change to the question table.
 
 #include <functional>
 #include <memory>
@@ -20,6 +25,8 @@
 #include <unordered_map>
 #include <variant>
 #include <vector>
+
+#include "data/UnaskedQuestions.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -85,6 +92,9 @@ public:
     using StatementObserver = std::function<void(const std::string& sql)>;
     void setStatementObserver(StatementObserver observer);
 
+    // The pick's pool; emptied whenever the connection opens or closes.
+    UnaskedQuestions& unaskedQuestions() { return unasked_; }
+
 private:
     CMSql() = default;
 
@@ -101,11 +111,15 @@ private:
     int fail(int code, const char* format);
     void installObserver();
     static int traceCallback(unsigned type, void* context, void* statement, void* text);
+    static void updateCallback(void* context, int operation, const char* database, const char* table,
+                               long long rowid);
 
     sqlite3* db_ = nullptr;  // owned; closed by closeDataBase
     Statement current_;
+    std::string currentSql_;  // the text current_ was prepared from
     std::unordered_map<std::string, Statement> cache_;
     StatementObserver observer_;
+    UnaskedQuestions unasked_;
     int lastResultCode_ = 0;
     std::string lastErrorMessage_;
 };

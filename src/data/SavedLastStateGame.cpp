@@ -73,6 +73,8 @@ void SavedLastStateGame::writeText(const char* key, const std::string& value) { 
 void SavedLastStateGame::writeInt(const char* key, int value) { store().setIntegerForKey(key, value); }
 
 void SavedLastStateGame::setLastState(const engine::ValueMap& parameters) {
+    // One commit for the whole turn state, and never a state half of this turn, half of the last.
+    engine::UserDefault::Batch batch;
     for (const SavedParameter& saved : kSavedParameters) {
         const auto found = parameters.find(saved.parameter);
         const engine::Value value = found == parameters.end() ? engine::Value() : found->second;

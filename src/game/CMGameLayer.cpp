@@ -27,6 +27,7 @@
 #include "game/TurnRules.hpp"
 #include "lobby/MenuScene.hpp"
 #include "menus/TutorialLayer.hpp"
+#include "net/SharedNode.hpp"
 
 namespace caucora {
 namespace {
@@ -111,7 +112,7 @@ std::string CMGameLayer::superTuesdayCategoryText() const {
 void CMGameLayer::onEnter() {
     CMLayerParent::onEnter();
     networkListener_ = getEventDispatcher()->addCustomEventListener(
-        "NETWORK_STATUS", [this](engine::EventCustom*) { networkActivated(); });
+        SharedNode::kNetworkStatusEvent, [this](engine::EventCustom*) { networkActivated(); });
     if (built_) return;  // entered again after a move: the question is already on screen
     built_ = true;
 

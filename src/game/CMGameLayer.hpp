@@ -59,7 +59,7 @@ public:
     static constexpr int kTimeUpCountdownTag = 9013;
     static constexpr int kDeclineItemTag = 9009;
     static constexpr int kMoreTimeItemTag = 9010;
-    static constexpr int kTutorialTag = 78678;
+    static constexpr int kTutorialTag = kTutorialOverlayTag;
     static constexpr int kPopUpCountdownStart = 10;
     static constexpr int kMoreTimeSeconds = 30;
     static constexpr int kSkipSeconds = 3;

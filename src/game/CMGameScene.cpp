@@ -1,5 +1,6 @@
 #include "game/CMGameScene.hpp"
 
+#include "engine/UserDefault.hpp"
 #include "game/CMGameLayer.hpp"
 #include "game/CMHudGameLayer.hpp"
 
@@ -16,6 +17,9 @@ bool CMGameScene::init(const engine::ValueMap& parameters) {
 void CMGameScene::onEnter() {
     CMSceneParent::onEnter();
     if (gameLayer_) return;  // built on the first entry
+    // Building the visit writes some thirty stored settings (the saved turn, the question and
+    // its choices, the on-screen flag): one commit for all of them.
+    engine::UserDefault::Batch batch;
     // The HUD goes in first: the question layer lays itself out against the HUD's bars.
     hudLayer_ = CMHudGameLayer::create(parameters_);
     gameLayer_ = CMGameLayer::create(parameters_);

@@ -57,8 +57,8 @@ public:
         kTagSuperTuesdayPanel = 1012,
         kTagCountdownBox = 1013,
     };
-    static constexpr int kTutorialTag = 78678;
-    static constexpr int kTutorialZOrder = 1000;
+    static constexpr int kTutorialTag = kTutorialOverlayTag;
+    static constexpr int kTutorialZOrder = kTutorialOverlayZOrder;
     static constexpr int kCountdownStartSeconds = 10;
     static constexpr const char* kTickKey = "tickScheduler";
 

@@ -17,7 +17,7 @@
 #include "engine/Sprite.hpp"
 #include "engine/UserDefault.hpp"
 #include "game/MapScene.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "lobby/CandidateGrid.hpp"
 #include "lobby/GameWithFriendScene.hpp"
 #include "lobby/LobbyUi.hpp"

@@ -2,6 +2,7 @@
 // The create-game screen. Scene tag 66666.
 
 #include "app/CMSceneParent.hpp"
+#include "app/SceneTags.hpp"
 #include "engine/Value.hpp"
 
 namespace caucora {
@@ -10,7 +11,7 @@ class CMChallengeLayer;
 
 class CMChallengeScene : public CMSceneParent {
 public:
-    static constexpr int kSceneTag = 66666;
+    static constexpr int kSceneTag = kChallengeSceneTag;
     static CMChallengeScene* create();
     bool init();
     // Builds the screen's layer the first time the scene is entered.

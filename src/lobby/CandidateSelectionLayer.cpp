@@ -15,7 +15,7 @@
 #include "engine/MessageBox.hpp"
 #include "engine/Sprite.hpp"
 #include "engine/UserDefault.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "lobby/CandidateGrid.hpp"
 #include "lobby/LobbyUi.hpp"
 #include "lobby/MenuScene.hpp"

@@ -2,6 +2,7 @@
 // The Facebook-friends screen: built from a value map (copied). Scene tag 22222.
 
 #include "app/CMSceneParent.hpp"
+#include "app/SceneTags.hpp"
 #include "engine/Value.hpp"
 
 namespace caucora {
@@ -10,7 +11,7 @@ class GameWithFriendLayer;
 
 class GameWithFriendScene : public CMSceneParent {
 public:
-    static constexpr int kSceneTag = 22222;
+    static constexpr int kSceneTag = kFriendsSceneTag;
     static GameWithFriendScene* create(const engine::ValueMap& values);
     bool init(const engine::ValueMap& values);
 

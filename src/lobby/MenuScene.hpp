@@ -12,6 +12,7 @@
 //   4 settings "Settings"      (255, 255, 255)
 
 #include "app/CMSceneParent.hpp"
+#include "app/SceneTags.hpp"
 #include "engine/Value.hpp"
 #include "lobby/MenuScreen.hpp"
 
@@ -26,7 +27,7 @@ class UIMenuLayer;
 
 class MenuScene : public CMSceneParent {
 public:
-    static constexpr int kSceneTag = 11111;
+    static constexpr int kSceneTag = kMenuSceneTag;
     static constexpr int kScreenLayerTag = 100001;
     static constexpr int kTabBarZOrder = 50;
 

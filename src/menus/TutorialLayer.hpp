@@ -4,8 +4,7 @@
 // While it is shown it swallows every touch, so nothing under it reacts.
 //
 // Owners build it with its pages, set themselves as delegate and add it to the running
-// scene at z-order 1000; in didFinishTutorial they remove the running scene's child tagged
-// kTag. The overlay never removes itself. The delegate is not owned: it is the screen the
+// scene at kZOrder; in didFinishTutorial they remove the running scene's child tagged kTag. The overlay never removes itself. The delegate is not owned: it is the screen the
 // overlay lies on, which outlives it (both go with their scene).
 
 #include <string>
@@ -23,8 +22,8 @@ namespace caucora {
 
 class TutorialLayer : public CMLayerParent {
 public:
-    static constexpr int kTag = 78678;
-    static constexpr int kZOrder = 1000;
+    static constexpr int kTag = kTutorialOverlayTag;
+    static constexpr int kZOrder = kTutorialOverlayZOrder;
 
     // nullptr when `pages` is empty (a tutorial has at least one page).
     static TutorialLayer* create(const std::vector<std::string>& pages);

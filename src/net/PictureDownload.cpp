@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/Config.hpp"
+#include "app/SceneTags.hpp"
+#include "app/ScreenSeam.hpp"
 #include "app/Utility.hpp"
 #include "engine/Director.hpp"
 #include "engine/FileUtils.hpp"
@@ -14,16 +16,12 @@
 #include "engine/Log.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Scheduler.hpp"
-#include "lobby/MenuScene.hpp"
 #include "net/PictureName.hpp"
 #include "net/ServerListener.hpp"
 
 namespace caucora {
 namespace {
 
-constexpr int kSplashSceneTag = 55555;
-constexpr int kFriendsSceneTag = 22222;
-constexpr int kMenuSceneTag = 11111;
 constexpr float kFirstPortraitRetryDelay = 0.5f;
 constexpr float kLongestPortraitRetryDelay = 30.0f;
 
@@ -152,11 +150,8 @@ void ServerListener::deliverPicture(const std::string& name, const std::string& 
         if (serverDelegate_) serverDelegate_->serverResponseComplete("", name, kImageDownloadedTag);
         return;
     }
-    if (sceneTag == kMenuSceneTag) {
-        const auto* menu = dynamic_cast<const MenuScene*>(scene);
-        if (menu && menu->getCurrentScreen() == kMenuScreenSettings && serverDelegate_) {
-            serverDelegate_->serverResponseComplete("", tag, kImageDownloadedTag);
-        }
+    if (sceneTag == kMenuSceneTag && screens().settingsScreenShown() && serverDelegate_) {
+        serverDelegate_->serverResponseComplete("", tag, kImageDownloadedTag);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "engine/HttpResponse.hpp"
 #include "engine/Log.hpp"
 #include "engine/Scheduler.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "net/ReplyEnvelope.hpp"
 #include "net/ReplyHandOver.hpp"
 #include "net/ReplyMemory.hpp"

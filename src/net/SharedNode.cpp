@@ -1,15 +1,15 @@
 #include "net/SharedNode.hpp"
 
-#include "account/PopUpLayer.hpp"
 #include "app/NativeBridge.hpp"
+#include "app/OverlayTags.hpp"
+#include "app/SceneTags.hpp"
+#include "app/ScreenSeam.hpp"
 #include "app/User.hpp"
 #include "app/Utility.hpp"
 #include "engine/Director.hpp"
 #include "engine/EventDispatcher.hpp"
 #include "engine/Log.hpp"
 #include "engine/Scene.hpp"
-#include "lobby/CMChallengeScene.hpp"
-#include "lobby/MenuScene.hpp"
 #include "net/RequestBody.hpp"
 #include "net/ServerListener.hpp"
 
@@ -17,8 +17,6 @@ namespace caucora {
 namespace {
 
 SharedNode* theNode = nullptr;
-
-constexpr int kFriendsSceneTag = 22222;
 
 engine::Scene* sceneOnScreen() { return engine::Director::getInstance()->getRunningScene(); }
 
@@ -89,11 +87,7 @@ void SharedNode::networkStatusUpdate(const HostParams& params) {
         if (engine::Scene* scene = sceneOnScreen()) scene->removeChildByTag(kNetworkFailurePopUpTag);
         return;
     }
-    engine::Scene* scene = sceneOnScreen();
-    if (!scene || scene->getChildByTag(kNetworkFailurePopUpTag)) return;
-    if (PopUpLayer* popUp = PopUpLayer::create(kPopUpNetworkFailure)) {
-        scene->addChild(popUp, kNetworkFailurePopUpZOrder, kNetworkFailurePopUpTag);
-    }
+    if (engine::Scene* scene = sceneOnScreen()) screens().showNetworkFailure(*scene);
 }
 
 void SharedNode::handlePushNotification(const HostParams& params) {
@@ -101,10 +95,10 @@ void SharedNode::handlePushNotification(const HostParams& params) {
     const int action = intParam(params, "action");
     if (action < 1 || action > 4) return;
     engine::Scene* scene = sceneOnScreen();
-    if (!scene || scene->getTag() != MenuScene::kSceneTag) return;
+    if (!scene || scene->getTag() != kMenuSceneTag) return;
     ServerListener::getInstance()->requestForGame({{"User_ID", User::shared()->getUserID()}}, "",
                                                   kRequestBadgeCountToZero);
-    MenuScene::showGamesListAgainIfShown();
+    screens().showGamesListAgainIfShown();
 }
 
 void SharedNode::touchOnIcon(const HostParams& params) {
@@ -112,8 +106,8 @@ void SharedNode::touchOnIcon(const HostParams& params) {
     if (intParam(params, "action") != 1 || Utility::getOnGameScene()) return;
     engine::Scene* scene = sceneOnScreen();
     const int sceneTag = scene ? scene->getTag() : engine::Node::INVALID_TAG;
-    if (sceneTag == kFriendsSceneTag || sceneTag == CMChallengeScene::kSceneTag) return;
-    if (CMChallengeScene* challenge = CMChallengeScene::create()) engine::Director::getInstance()->replaceScene(challenge);
+    if (sceneTag == kFriendsSceneTag || sceneTag == kChallengeSceneTag) return;
+    screens().openChallengeScreen();
 }
 
 }  // namespace caucora

@@ -7,6 +7,7 @@
 #include "app/Utility.hpp"
 #include "engine/Layer.hpp"
 #include "engine/WebView.hpp"
+#include "lobby/MenuScene.hpp"
 #include "support/ServerFixture.hpp"
 
 using namespace caucora;
@@ -24,7 +25,7 @@ TEST_F(PrivacyPolicyLayerTest, ShowsTheServersPageUnderTheTopBar) {
         PrivacyPolicyLayer* layer = PrivacyPolicyLayer::create();
         layer->setTopBarLayer(topBar);
         CMSceneParent* scene = CMSceneParent::create();
-        scene->addChild(layer, 0, 100001);
+        scene->addChild(layer, 0, caucora::MenuScene::kScreenLayerTag);
         runScene(scene);
 
         engine::WebView* page = layer->getWebView();

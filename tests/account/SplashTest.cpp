@@ -14,7 +14,7 @@
 #include "engine/Sprite.hpp"
 #include "engine/UserDefault.hpp"
 #include "game/CMGameScene.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "lobby/CMChallengeScene.hpp"
 #include "lobby/MenuScene.hpp"
 #include "net/ServerListener.hpp"

@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include "data/QuestionDownload.hpp"
@@ -73,6 +74,38 @@ TEST_F(QuestionPickTest, AnEmptyCategoryReportsNone) {
     EXPECT_TRUE(logContains("No question stored for category 5"));
     // The store still serves other categories.
     EXPECT_NE(pickQuestion(*store, "3"), nullptr);
+}
+
+TEST_F(QuestionPickTest, TheFirstPickOfACycleIsUniformOverTheUnaskedQuestions) {
+    // 3 questions, 3,000 fresh cycles: a pick that favours a row (the first, the last, the
+    // newest) leaves its count far from 1,000.
+    std::map<int, int> firstPicks;
+    for (int cycle = 0; cycle < 3000; ++cycle) {
+        store->executeQuery("UPDATE question SET flag = 0 WHERE category = 3");
+        auto question = pickQuestion(*store, "3");
+        ASSERT_NE(question, nullptr);
+        ++firstPicks[question->getId()];
+    }
+    ASSERT_EQ(firstPicks.size(), 3u);
+    for (const auto& [id, count] : firstPicks) EXPECT_NEAR(count, 1000, 120) << "question " << id;
+}
+
+TEST_F(QuestionPickTest, ChangesToTheTableBetweenPicksAreSeen) {
+    pickQuestion(*store, "3");
+    // A download adds a question, another statement marks two as asked: the next picks follow
+    // the table, not what the pick knew before.
+    caucora::storeDownloadedQuestions(*store, data_test::questionsReply({data_test::simpleQuestion("34", "3")}));
+    store->executeQuery("UPDATE question SET flag = 1 WHERE idx IN ('31', '32', '33')");
+    auto onlyNew = pickQuestion(*store, "3");
+    ASSERT_NE(onlyNew, nullptr);
+    EXPECT_EQ(onlyNew->getId(), 34);
+
+    // Rows deleted by a statement SQLite reports row by row to nobody (no WHERE clause).
+    store->executeQuery("DELETE FROM question");
+    caucora::storeDownloadedQuestions(*store, data_test::questionsReply({data_test::simpleQuestion("35", "3")}));
+    auto afterDelete = pickQuestion(*store, "3");
+    ASSERT_NE(afterDelete, nullptr);
+    EXPECT_EQ(afterDelete->getId(), 35);
 }
 
 }  // namespace

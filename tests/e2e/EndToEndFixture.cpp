@@ -19,7 +19,7 @@
 #include "engine/FileUtils.hpp"
 #include "engine/UserDefault.hpp"
 #include "game/MapScene.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "net/RequestBody.hpp"
 #include "net/ServerListener.hpp"
 #include "support/RecordingServerDelegate.hpp"

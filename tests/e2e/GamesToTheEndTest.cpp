@@ -5,11 +5,14 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "EndToEndFixture.hpp"
+#include "SyncCounter.hpp"
 #include "app/User.hpp"
 #include "data/CMCurrentGameData.hpp"
+#include "engine/UserDefault.hpp"
 #include "engine/Value.hpp"
 #include "net/JsonRead.hpp"
 
@@ -203,6 +206,21 @@ TEST_F(GamesToTheEndTest, SuperTuesdayRunIsPlayedToTheEndAndJudgedByTheServer) {
 }
 
 // The robot's whole round through every screen, sign-up and game creation included.
+// The stored settings and the question store commit thousands of times in a round; none of
+// those commits may wait for the disk (only the flushes at the background and at the end do).
+TEST_F(GamesToTheEndTest, AWholeRoundSyncsTheClientsFilesToDiskFewerThan200Times) {
+    SyncCounter::countUnder(writableDir(), writableDir() + "server");
+    engine::UserDefault::destroyInstance();  // reopened through the counting files
+    startClientUntilSignUp();
+    Robot robot(robotOptions({1, 2}));
+    play(robot);
+    ASSERT_EQ(robot.games().size(), 2u);
+    ASSERT_TRUE(robot.games()[0].over && robot.games()[1].over);
+    engine::UserDefault::destroyInstance();  // the flush at quit counts too
+    EXPECT_LT(SyncCounter::syncs(), 200);
+    std::printf("disk syncs of the client's files in a round: %lld\n", SyncCounter::syncs());
+}
+
 TEST_F(GamesToTheEndTest, RobotPlaysItsWholeRoundThroughTheScreens) {
     startClientUntilSignUp();
     Robot robot(robotOptions({1, 2}));

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/FakeHttpTransport.hpp"
+#include "testing/FakeHttpTransport.hpp"
 #include "engine/HttpClient.hpp"
 #include "engine/HttpRequest.hpp"
 #include "engine/HttpResponse.hpp"

@@ -6,7 +6,7 @@
 
 #include "DesktopHost.hpp"
 #include "app/NativeBridge.hpp"
-#include "engine/FakeHttpTransport.hpp"
+#include "testing/FakeHttpTransport.hpp"
 #include "engine/FileUtils.hpp"
 #include "support/GameFixture.hpp"
 

@@ -10,7 +10,7 @@
 #include "engine/MenuItem.hpp"
 #include "engine/Scene.hpp"
 #include "engine/TableView.hpp"
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 #include "net/ServerListener.hpp"
 #include "net/ServerRequest.hpp"
 

@@ -5,6 +5,7 @@
 // the menu scene builds it.
 
 #include "app/CMSceneParent.hpp"
+#include "lobby/MenuScene.hpp"
 #include "lobby/UIMenuLayer.hpp"
 #include "support/ServerFixture.hpp"
 
@@ -20,7 +21,7 @@ protected:
         auto* scene = caucora::CMSceneParent::create();
         tabBar = caucora::UIMenuLayer::create();
         layer->setTabBar(tabBar);
-        scene->addChild(layer, 0, 100001);
+        scene->addChild(layer, 0, caucora::MenuScene::kScreenLayerTag);
         scene->addChild(tabBar, 50);
         runScene(scene);
         return layer;

@@ -10,6 +10,7 @@
 #include "engine/Director.hpp"
 #include "engine/GLView.hpp"
 #include "engine/HttpClient.hpp"
+#include "lobby/GameScreens.hpp"
 #include "net/ServerListener.hpp"
 #include "net/SharedNode.hpp"
 
@@ -26,11 +27,13 @@ void GameFixture::resetGameSingletons() {
     caucora::ServerListener::destroyInstance();
     caucora::SharedNode::destroyInstance();
     caucora::config::resetRuntimeSettings();
+    caucora::installScreenSeam(nullptr);
 }
 
 void GameFixture::SetUp() {
     EngineFixture::SetUp();
     resetGameSingletons();
+    caucora::GameScreens::install();
     host_.messages.clear();
     caucora::NativeBridge::shared()->setHost(&host_);
     auto* view = engine::GLView::createWithRect("test", engine::Rect{0, 0, 640, 1136});

@@ -2,7 +2,7 @@
 // The fixture of every game-core test: the engine fixture plus a fresh process state for the
 // game's singletons, the test host behind the bridge, and a design resolution of 640 x 1136.
 
-#include "TestHost.hpp"
+#include "testing/TestHost.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace testing_support {

@@ -185,6 +185,7 @@ void ServerFixture::providePictures(const std::vector<std::string>& names, int w
     auto* files = engine::FileUtils::getInstance();
     const auto& paths = files->getSearchPaths();
     if (std::find(paths.begin(), paths.end(), folder) == paths.end()) files->addSearchPath(folder, true);
+    files->purgeCachedPaths();  // written with a plain stream, behind the store's back
 }
 
 // ---- the host ----

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/HostMessage.hpp"
-#include "engine/FakeHttpTransport.hpp"
+#include "testing/FakeHttpTransport.hpp"
 #include "support/GameFixture.hpp"
 
 namespace engine {

@@ -6,9 +6,17 @@
 // wins; relative search paths are taken under the resource root. The writable directory is a
 // setting of the runner and of each test and always ends with a separator. Writes replace a
 // file atomically (a new file renamed over the old one), so a crash never leaves half a file.
+//
+// What a relative name resolved to (and that it resolved to nothing) is remembered until the
+// search paths or the resource root change, or a file is written or removed through this
+// class: the resource folders do not change under a running app, and a frame would otherwise
+// ask the disk about every font and picture through every search path. Absolute names are
+// always asked of the disk. Thread-safe.
 
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Value.hpp"
@@ -30,6 +38,9 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    // Forgets what relative names resolved to, for a caller that changed files under the
+    // search paths by other means than this class.
+    void purgeCachedPaths() const { forgetResolved(); }
 
     // The full path of an existing file, or "" when it is found nowhere. An absolute name is
     // returned as it is when the file exists.
@@ -55,10 +66,14 @@ public:
 private:
     FileUtils();
     std::string resolve(const std::string& directory, const std::string& filename) const;
+    std::string lookUp(const std::string& filename) const;
+    void forgetResolved() const;
 
     std::string writablePath_;
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;
+    mutable std::mutex resolvedMutex_;  // guards resolved_
+    mutable std::unordered_map<std::string, std::string> resolved_;  // relative name → full path, "" when absent
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // What moves bytes for the `HttpClient`: libcurl for real use (`CurlTransport`), a scripted
-// fake for tests (`FakeHttpTransport`).
+// fake for tests (`FakeHttpTransport`, in the testing library).
 //
 // A transport sees plain copies (`HttpTransfer`), never the reference-counted request, so it
 // may work on any thread. The client decides what runs when: it begins queued transfers one

@@ -1,4 +1,4 @@
-#include "engine/FakeHttpTransport.hpp"
+#include "testing/FakeHttpTransport.hpp"
 
 #include <memory>
 #include <utility>

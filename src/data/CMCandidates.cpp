@@ -1,4 +1,4 @@
-#include "lobby/CMCandidates.hpp"
+#include "data/CMCandidates.hpp"
 
 namespace caucora {
 

@@ -1,4 +1,4 @@
-#include "TestHost.hpp"
+#include "testing/TestHost.hpp"
 
 #include <algorithm>
 

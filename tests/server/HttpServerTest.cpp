@@ -7,7 +7,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "HttpServer.hpp"
 #include "RawConnection.hpp"
@@ -96,6 +98,26 @@ TEST(HttpServer, BusyWorkersStallNoSocketAndFailuresBecomeErrorReplies) {
     auto failed = failing.readReply(5s);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->status, 500);
+}
+
+TEST(HttpServer, ABurstOfConnectionsIsTakenWholeAndEveryOneAnswered) {
+    Gate gate;
+    HttpServer http(service(gate), {}, 2, 4);
+    const int port = http.listen("127.0.0.1", 0);
+    http.start();
+    // A thousand connections at once: none is turned away, none waits behind the others' requests.
+    std::vector<std::unique_ptr<RawConnection>> burst;
+    for (int i = 0; i < 1000; ++i) {
+        burst.push_back(std::make_unique<RawConnection>(port));
+        ASSERT_TRUE(burst.back()->connected()) << i;
+        burst.back()->send(get("/fast"));
+    }
+    int answered = 0;
+    for (auto& c : burst) {
+        auto r = c->readReply(10s);
+        if (r && r->status == 200) ++answered;
+    }
+    EXPECT_EQ(answered, 1000);
 }
 
 TEST(HttpServer, StoppingWaitsForRequestsInWorkAndClosesEveryConnection) {

@@ -1,19 +1,20 @@
 #include "engine/Audio.hpp"
 
+#include "engine/ProcessState.hpp"
+
 namespace engine {
 namespace {
-std::unique_ptr<AudioEngine>& installed() {
-    static std::unique_ptr<AudioEngine> engine;
-    return engine;
-}
+void freeAudio(AudioEngine* gone) { delete gone; }
 }  // namespace
 
 AudioEngine* AudioEngine::getInstance() {
-    if (!installed()) installed() = std::make_unique<RecordingAudioEngine>();
-    return installed().get();
+    return ProcessState::instance<AudioEngine>(kAudioEngineSlot, [] { return new RecordingAudioEngine(); }, freeAudio);
 }
 
-void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) { installed() = std::move(engine); }
+void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) {
+    ProcessState::destroy(kAudioEngineSlot);
+    if (engine) ProcessState::adopt(kAudioEngineSlot, engine.release(), freeAudio);
+}
 
 unsigned RecordingAudioEngine::playEffect(const std::string& file, bool loop, float, float, float) {
     effects.push_back({file, loop, effectsVolume});

@@ -4,38 +4,37 @@
 #include "engine/AutoreleasePool.hpp"
 #include "engine/EventDispatcher.hpp"
 #include "engine/GLView.hpp"
+#include "engine/ProcessState.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Scheduler.hpp"
 
 namespace engine {
-namespace {
-Director* theDirector = nullptr;
-}
 
 Director* Director::getInstance() {
-    if (!theDirector) theDirector = new Director();
-    return theDirector;
+    if (Director* director = getInstanceIfExists()) return director;
+    Director* director = new Director();
+    // The scenes are torn down while the director is still reachable: their clean-up
+    // unschedules.
+    return ProcessState::adopt(kDirectorSlot, director, [](Director* gone) { delete gone; },
+                               [director] { director->tearDownScenes(); });
 }
 
-Director* Director::getInstanceIfExists() { return theDirector; }
+Director* Director::getInstanceIfExists() { return ProcessState::find<Director>(kDirectorSlot); }
 
-void Director::destroyInstance() {
-    if (!theDirector) return;
-    Director* director = theDirector;
-    // Tear the scenes down while the director is still reachable: their clean-up unschedules.
-    if (director->runningScene_) {
-        director->runningScene_->onExitTransitionDidStart();
-        director->runningScene_->onExit();
-        director->runningScene_->cleanup();
+void Director::destroyInstance() { ProcessState::destroy(kDirectorSlot); }
+
+void Director::tearDownScenes() {
+    if (runningScene_) {
+        runningScene_->onExitTransitionDidStart();
+        runningScene_->onExit();
+        runningScene_->cleanup();
     }
-    director->runningScene_.reset();
-    director->nextScene_.reset();
+    runningScene_.reset();
+    nextScene_.reset();
     AutoreleasePool::shared().clear();
-    director->actionManager_->removeAllActions();
-    director->eventDispatcher_->removeAllEventListeners();
+    actionManager_->removeAllActions();
+    eventDispatcher_->removeAllEventListeners();
     AutoreleasePool::shared().clear();
-    theDirector = nullptr;
-    delete director;
 }
 
 Director::Director()

@@ -8,11 +8,10 @@
 #include <unistd.h>
 
 #include "engine/Log.hpp"
+#include "engine/ProcessState.hpp"
 
 namespace engine {
 namespace {
-
-FileUtils* theFileUtils = nullptr;
 
 std::string withSeparator(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -27,14 +26,11 @@ bool isRegularFile(const std::string& path) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-    if (!theFileUtils) theFileUtils = new FileUtils();
-    return theFileUtils;
+    return ProcessState::instance<FileUtils>(kFileUtilsSlot, [] { return new FileUtils(); },
+                                             [](FileUtils* gone) { delete gone; });
 }
 
-void FileUtils::destroyInstance() {
-    delete theFileUtils;
-    theFileUtils = nullptr;
-}
+void FileUtils::destroyInstance() { ProcessState::destroy(kFileUtilsSlot); }
 
 FileUtils::FileUtils() {
     std::error_code error;

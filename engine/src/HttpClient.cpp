@@ -7,11 +7,11 @@
 #include "engine/Director.hpp"
 #include "engine/HttpResponse.hpp"
 #include "engine/Log.hpp"
+#include "engine/ProcessState.hpp"
 #include "engine/Scheduler.hpp"
 
 namespace engine {
 namespace {
-HttpClient* theClient = nullptr;
 // Ids are never reused, not even by a later client, so a completion left in the main-thread
 // queue by a destroyed client can never be taken for one of a new client's requests.
 std::uint64_t nextRequestId = 1;
@@ -20,13 +20,13 @@ bool isSuccessStatus(long status) { return status >= 200 && status <= 299; }
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
-    if (!theClient) theClient = new HttpClient();
-    return theClient;
+    return ProcessState::instance<HttpClient>(kHttpClientSlot, [] { return new HttpClient(); },
+                                              [](HttpClient* gone) { delete gone; });
 }
 
-HttpClient* HttpClient::getInstanceIfExists() { return theClient; }
+HttpClient* HttpClient::getInstanceIfExists() { return ProcessState::find<HttpClient>(kHttpClientSlot); }
 
-void HttpClient::destroyInstance() { delete std::exchange(theClient, nullptr); }
+void HttpClient::destroyInstance() { ProcessState::destroy(kHttpClientSlot); }
 
 HttpClient::~HttpClient() { dropEverything(); }
 
@@ -110,7 +110,7 @@ void HttpClient::transferFinished(Scheduler* scheduler, std::uint64_t id, HttpTr
 }
 
 void HttpClient::deliver(std::uint64_t id, HttpOutcome outcome) {
-    HttpClient* client = theClient;
+    HttpClient* client = getInstanceIfExists();
     if (!client) return;
     auto found = client->pending_.find(id);
     if (found == client->pending_.end()) return;

@@ -1,5 +1,6 @@
 #include "engine/Log.hpp"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -16,6 +17,8 @@ LogSink& currentSink() {
     static LogSink sink;
     return sink;
 }
+
+std::atomic<bool> silenced{false};
 
 std::string vformat(const char* format, va_list args) {
     va_list copy;
@@ -39,6 +42,7 @@ void log(const char* format, ...) {
 }
 
 void logLine(const std::string& line) {
+    if (silenced.load(std::memory_order_relaxed)) return;
     std::lock_guard lock(sinkMutex());
     if (currentSink()) {
         currentSink()(line);
@@ -50,7 +54,12 @@ void logLine(const std::string& line) {
 void setLogSink(LogSink sink) {
     std::lock_guard lock(sinkMutex());
     currentSink() = std::move(sink);
+    silenced.store(false, std::memory_order_relaxed);
 }
+
+void silenceLog() { silenced.store(true, std::memory_order_relaxed); }
+
+bool logWillPrint() { return !silenced.load(std::memory_order_relaxed); }
 
 std::string formatString(const char* format, ...) {
     va_list args;

@@ -6,15 +6,11 @@
 #include "SpriteSheetReader.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
+#include "engine/ProcessState.hpp"
 #include "engine/TextureCache.hpp"
 
 namespace engine {
 namespace {
-
-std::unique_ptr<SpriteFrameCache>& instance() {
-    static std::unique_ptr<SpriteFrameCache> cache;
-    return cache;
-}
 
 const ValueMap* mapMember(const ValueMap& map, const char* key) {
     auto found = map.find(key);
@@ -60,11 +56,11 @@ bool fitsInTexture(const sheet::FrameDescription& frame, const Texture2D& textur
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    if (!instance()) instance().reset(new SpriteFrameCache());
-    return instance().get();
+    return ProcessState::instance<SpriteFrameCache>(kSpriteFrameCacheSlot, [] { return new SpriteFrameCache(); },
+                                                    [](SpriteFrameCache* gone) { delete gone; });
 }
 
-void SpriteFrameCache::destroyInstance() { instance().reset(); }
+void SpriteFrameCache::destroyInstance() { ProcessState::destroy(kSpriteFrameCacheSlot); }
 
 std::string SpriteFrameCache::sheetKey(const std::string& plist) const {
     if (sheets_.count(plist)) return plist;

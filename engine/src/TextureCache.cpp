@@ -5,13 +5,10 @@
 #include "engine/FileUtils.hpp"
 #include "engine/Image.hpp"
 #include "engine/Log.hpp"
+#include "engine/ProcessState.hpp"
 
 namespace engine {
 namespace {
-std::unique_ptr<TextureCache>& instance() {
-    static std::unique_ptr<TextureCache> cache;
-    return cache;
-}
 
 // Owned by the cache alone from the start, so that "unused" means exactly that even before
 // the autorelease pool is drained.
@@ -23,11 +20,11 @@ RefPtr<Texture2D> newTexture() {
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    if (!instance()) instance().reset(new TextureCache());
-    return instance().get();
+    return ProcessState::instance<TextureCache>(kTextureCacheSlot, [] { return new TextureCache(); },
+                                                [](TextureCache* gone) { delete gone; });
 }
 
-void TextureCache::destroyInstance() { instance().reset(); }
+void TextureCache::destroyInstance() { ProcessState::destroy(kTextureCacheSlot); }
 
 std::string TextureCache::keyFor(const std::string& key) const {
     if (textures_.count(key)) return key;

@@ -6,12 +6,11 @@
 
 #include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
+#include "engine/ProcessState.hpp"
 #include "engine/Value.hpp"
 
 namespace engine {
 namespace {
-
-UserDefault* theStore = nullptr;
 
 bool exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
@@ -30,20 +29,18 @@ std::string doubleText(double value) {
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
-    if (!theStore) theStore = new UserDefault(FileUtils::getInstance()->getWritablePath() + kFileName);
-    return theStore;
+    return ProcessState::instance<UserDefault>(
+        kUserDefaultSlot, [] { return new UserDefault(FileUtils::getInstance()->getWritablePath() + kFileName); },
+        [](UserDefault* gone) { delete gone; });
 }
 
-void UserDefault::destroyInstance() {
-    delete theStore;
-    theStore = nullptr;
-}
+void UserDefault::destroyInstance() { ProcessState::destroy(kUserDefaultSlot); }
 
 UserDefault::Batch::Batch() { UserDefault::getInstance()->beginBatch(); }
 UserDefault::Batch::~Batch() {
     // The store may have been destroyed and reopened inside the batch (tests do); the open
     // transaction then went with the old connection.
-    if (theStore) theStore->endBatch();
+    if (UserDefault* store = ProcessState::find<UserDefault>(kUserDefaultSlot)) store->endBatch();
 }
 
 UserDefault::UserDefault(const std::string& path) {

@@ -4,12 +4,13 @@
 
 #include "app/User.hpp"
 #include "net/JsonRead.hpp"
+#include "net/ServerListener.hpp"
 
 namespace caucora {
 
 bool storeUserRecordFromReply(const std::string& json) {
     rapidjson::Document reply;
-    if (!json::parseObject(json, reply)) return false;
+    if (!ServerListener::readReply(json, reply)) return false;
     auto text = [&reply](const char* key) { return json::readString(reply, key); };
     User::shared()->setUserDetails(kLoggedIn, text("user_id"), text("email"), text("facebook_id"),
                                    json::readInt(reply, "fb_flag") == 1, text("candidate_id"), text("party_id"),
@@ -21,7 +22,7 @@ bool storeUserRecordFromReply(const std::string& json) {
 
 engine::ValueMap itemsFromReply(const std::string& json) {
     rapidjson::Document reply;
-    if (!json::parseObject(json, reply)) return {};
+    if (!ServerListener::readReply(json, reply)) return {};
     engine::ValueMap items;
     for (const char* key : {"coins", "fifty_fifty", "pick_two", "skip_ques", "add_time"}) items[key] = json::readInt(reply, key);
     return items;

@@ -115,7 +115,6 @@ void PasswordLayer::menuCallBack(engine::Ref* sender) {
     Utility::playButtonSound();
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
-    ServerListener* listener = ServerListener::getInstance();
     switch (node->getTag()) {
         case kFacebookButtonTag:
             NativeBridge::shared()->addHandler(kHostGroup, "loginDetailViaFacebook",
@@ -124,8 +123,7 @@ void PasswordLayer::menuCallBack(engine::Ref* sender) {
             break;
         case kResetButtonTag:
             // The address carried in from registration, whatever is in the box.
-            listener->setServerDelegate(this);
-            listener->requestForRegister(values_, kRequestResetPassword);
+            requestForRegisterAndListen(values_, kRequestResetPassword);
             break;
         case kBackButtonTag:
             engine::Director::getInstance()->replaceScene(RegisterWithUsScene::create());
@@ -154,10 +152,8 @@ void PasswordLayer::editingEnded(engine::EditBox* box) {
     engine::ValueMap request = values_;
     request["Password"] = password;
     request["Device_Token"] = storedDeviceToken();
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForRegister(request, registrationType_ == kRegistrationSetPassword ? kRequestSetPassword
-                                                                                        : kRequestLogin);
+    requestForRegisterAndListen(request,
+                                registrationType_ == kRegistrationSetPassword ? kRequestSetPassword : kRequestLogin);
 }
 
 void PasswordLayer::serverResponseComplete(const std::string& json, std::string, int tag) {
@@ -193,9 +189,7 @@ void PasswordLayer::loginSucceeded(const std::string& json) {
 void PasswordLayer::passwordSet() {
     User* user = User::shared();
     engine::ValueMap request{{"User_ID", user->getUserID()}, {"Device_Token", storedDeviceToken()}};
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForRegister(request, kRequestUserLogout);
+    requestForRegisterAndListen(request, kRequestUserLogout);
     if (user->getUserLoginWithFacebook()) {
         NativeBridge::shared()->sendMessage("facebookLogout");
         engine::UserDefault::getInstance()->setBoolForKey(keys::kAdvPostOnFacebook, false);

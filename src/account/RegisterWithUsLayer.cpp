@@ -92,15 +92,13 @@ void RegisterWithUsLayer::editingEnded(engine::EditBox* box) {
         engine::messageBox("Please Fill Required Items", "Information Required");
         return;
     }
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForRegister(values, kRequestCheckEmailExist);
+    requestForRegisterAndListen(values, kRequestCheckEmailExist);
 }
 
 void RegisterWithUsLayer::serverResponseComplete(const std::string& json, std::string, int tag) {
     if (tag != kRequestCheckEmailExist || !emailBox_) return;
     rapidjson::Document reply;
-    if (!json::parseObject(json, reply)) {
+    if (!ServerListener::readReply(json, reply)) {
         engine::log("Parser Error");
         return;
     }

@@ -140,23 +140,19 @@ void SplashLayer::appDetail(const HostParams& params) {
     store().setStringForKey(keys::kBuildNumber, buildVersion);
 
     engine::ValueMap values{{"Key_App_Version", appVersion}, {"Key_Build_Version", buildVersion}};
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForGame(values, "", kRequestCheckAppDetail);
+    requestForGameAndListen(values, "", kRequestCheckAppDetail);
 }
 
 void SplashLayer::setTokenIDOfPhone(const HostParams& params) {
     const auto token = params.find("TOKEN_ID");
     store().setBoolForKey(keys::kSavedDeviceToken, true);
     store().setStringForKey(keys::kUserDeviceToken, token == params.end() ? std::string() : token->second);
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForGame({}, "", kRequestGetLatestVersion);
+    requestForGameAndListen({}, "", kRequestGetLatestVersion);
 }
 
 void SplashLayer::checkLatestVersion(const std::string& json) {
     rapidjson::Document reply;
-    const std::string serverVersion = json::parseObject(json, reply) ? json::readString(reply, "version_number") : "";
+    const std::string serverVersion = ServerListener::readReply(json, reply) ? json::readString(reply, "version_number") : "";
     const bool sameVersion = serverVersion == store().getStringForKey(keys::kQuestionVersion, "");
     if (sameVersion && store().getBoolForKey(keys::kCollectAllQuestion, false)) {
         loadallCandidatesImages();
@@ -169,9 +165,7 @@ void SplashLayer::checkLatestVersion(const std::string& json) {
         store().setBoolForKey(keys::kCollectAllQuestion, false);
     }
     if (statusLabel_) statusLabel_->setVisible(true);
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForGame({}, "", kRequestGetQuestions);
+    requestForGameAndListen({}, "", kRequestGetQuestions);
 }
 
 void SplashLayer::storeQuestions(const std::string& json) {
@@ -181,15 +175,13 @@ void SplashLayer::storeQuestions(const std::string& json) {
 }
 
 void SplashLayer::loadallCandidatesImages() {
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForRegister({}, kRequestGetPartiesCandidates);
+    requestForRegisterAndListen({}, kRequestGetPartiesCandidates);
 }
 
 void SplashLayer::storeCandidates(const std::string& json) {
     if (statusLabel_) statusLabel_->setString(kCandidatesText);
     rapidjson::Document reply;
-    if (!json::parseObject(json, reply)) {
+    if (!ServerListener::readReply(json, reply)) {
         engine::log("Parser Error");
         return;
     }
@@ -245,9 +237,7 @@ void SplashLayer::getcandidateImage(const std::string& name) {
         pictureArrived(name);
         return;
     }
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->downloadImage(name, kImageTypeCandidate);
+    downloadImageAndListen(name, kImageTypeCandidate);
 }
 
 void SplashLayer::pictureArrived(const std::string& name) {
@@ -298,9 +288,7 @@ void SplashLayer::serverResponseComplete(const std::string& json, std::string su
     switch (tag) {
         case kRequestCheckAppDetail:
             if (store().getBoolForKey(keys::kSavedDeviceToken, false)) {
-                ServerListener* listener = ServerListener::getInstance();
-                listener->setServerDelegate(this);
-                listener->requestForGame({}, "", kRequestGetLatestVersion);
+                requestForGameAndListen({}, "", kRequestGetLatestVersion);
             } else {
                 NativeBridge::shared()->addHandler(kHostGroup, "setTokenIDOfPhone",
                                                    [this](const HostParams& params) { setTokenIDOfPhone(params); });

@@ -288,9 +288,7 @@ void UpdateDetailLayer::submit() {
     }
     values["Candidate_ID"] = User::shared()->getUserCandidateID();
     values["User_ID"] = User::shared()->getUserID();
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForRegister(values, kRequestUpdateProfile);
+    requestForRegisterAndListen(values, kRequestUpdateProfile);
 }
 
 // ---- drop-down lists ----

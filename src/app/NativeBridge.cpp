@@ -2,21 +2,18 @@
 
 #include <algorithm>
 
+#include "app/GameSlots.hpp"
 #include "engine/Log.hpp"
 
 namespace caucora {
-namespace {
-NativeBridge* theBridge = nullptr;
-}
 
 NativeBridge* NativeBridge::shared() {
-    if (!theBridge) theBridge = new NativeBridge();
-    return theBridge;
+    return engine::ProcessState::instance<NativeBridge>(kNativeBridgeSlot, [] { return new NativeBridge(); },
+                                                        [](NativeBridge* gone) { delete gone; });
 }
 
 void NativeBridge::destroyInstance() {
-    delete theBridge;
-    theBridge = nullptr;
+    engine::ProcessState::destroy(kNativeBridgeSlot);
 }
 
 void NativeBridge::send(HostMessage message) {

@@ -1,5 +1,6 @@
 #include "app/User.hpp"
 
+#include "app/GameSlots.hpp"
 #include "app/StoredKeys.hpp"
 #include "app/Utility.hpp"
 #include "engine/RefPtr.hpp"
@@ -8,24 +9,16 @@
 namespace caucora {
 namespace {
 
-engine::RefPtr<User>& theUser() {
-    static engine::RefPtr<User> user;
-    return user;
-}
-
 engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
 
 }  // namespace
 
 User* User::shared() {
-    if (!theUser()) {
-        theUser() = new User();
-        theUser()->release();  // the RefPtr holds the only reference
-    }
-    return theUser().get();
+    return engine::ProcessState::instance<User>(kUserSlot, [] { return new User(); },
+                                                [](User* gone) { gone->release(); });
 }
 
-void User::destroyInstance() { theUser().reset(); }
+void User::destroyInstance() { engine::ProcessState::destroy(kUserSlot); }
 
 void User::getUserDetails() {
     auto& s = store();

@@ -1,19 +1,16 @@
 #include "data/CMCurrentGameData.hpp"
 
+#include "app/GameSlots.hpp"
+
 namespace caucora {
-namespace {
-engine::RefPtr<CMCurrentGameData> theGame;
-}
 
 CMCurrentGameData* CMCurrentGameData::shared() {
-    if (!theGame) {
-        theGame = new CMCurrentGameData();
-        theGame->release();  // the RefPtr holds the only reference
-    }
-    return theGame.get();
+    return engine::ProcessState::instance<CMCurrentGameData>(
+        kCMCurrentGameDataSlot, [] { return new CMCurrentGameData(); },
+        [](CMCurrentGameData* gone) { gone->release(); });
 }
 
-void CMCurrentGameData::destroyInstance() { theGame.reset(); }
+void CMCurrentGameData::destroyInstance() { engine::ProcessState::destroy(kCMCurrentGameDataSlot); }
 
 void CMCurrentGameData::setStatesRecord(StatesRecordList records) {
     if (records == statesRecord_) return;

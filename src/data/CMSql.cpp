@@ -4,14 +4,13 @@
 
 #include <cstring>
 
+#include "app/GameSlots.hpp"
 #include "data/QuestionSchema.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
 
 namespace caucora {
 namespace {
-
-CMSql* theStore = nullptr;
 
 // Enough for every statement the game runs; past it the cache starts again.
 constexpr std::size_t kMaxCachedStatements = 32;
@@ -21,13 +20,12 @@ constexpr const char* kFailed = "failed, %d, MSG:%s";
 }  // namespace
 
 CMSql* CMSql::shared() {
-    if (!theStore) theStore = new CMSql();
-    return theStore;
+    return engine::ProcessState::instance<CMSql>(kCMSqlSlot, [] { return new CMSql(); },
+                                                 [](CMSql* gone) { delete gone; });
 }
 
 void CMSql::destroyInstance() {
-    delete theStore;
-    theStore = nullptr;
+    engine::ProcessState::destroy(kCMSqlSlot);
 }
 
 CMSql::~CMSql() { closeDataBase(); }

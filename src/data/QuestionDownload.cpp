@@ -8,6 +8,7 @@
 #include "engine/Log.hpp"
 #include "engine/UserDefault.hpp"
 #include "net/JsonRead.hpp"
+#include "net/ServerListener.hpp"
 
 namespace caucora {
 namespace {
@@ -75,7 +76,7 @@ QuestionDownloadResult storeDownloadedQuestions(CMSql& store, const std::string&
 
     rapidjson::Document document;
     const rapidjson::Value* questions = nullptr;
-    if (json::parseObject(replyJson, document)) questions = json::findArray(document, "allquestions");
+    if (ServerListener::readReply(replyJson, document)) questions = json::findArray(document, "allquestions");
     if (!questions) {
         engine::log("Parser Error: question reply has no \"allquestions\" array");
         return result;

@@ -1,5 +1,6 @@
 #include "data/SavedLastStateGame.hpp"
 
+#include "app/GameSlots.hpp"
 #include "app/User.hpp"
 #include "data/QuestionStartKeys.hpp"
 #include "engine/RefPtr.hpp"
@@ -7,11 +8,6 @@
 
 namespace caucora {
 namespace {
-
-engine::RefPtr<SavedLastStateGame>& theSavedState() {
-    static engine::RefPtr<SavedLastStateGame> instance;
-    return instance;
-}
 
 enum class Kind {
     Text,
@@ -56,16 +52,14 @@ engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
 }  // namespace
 
 SavedLastStateGame* SavedLastStateGame::getInstance() {
-    auto& instance = theSavedState();
-    if (!instance) {
-        instance = new SavedLastStateGame();
-        instance->release();  // the RefPtr holds the only reference
-        instance->init();
-    }
-    return instance.get();
+    if (auto* found = engine::ProcessState::find<SavedLastStateGame>(kSavedLastStateGameSlot)) return found;
+    SavedLastStateGame* made = engine::ProcessState::adopt(kSavedLastStateGameSlot, new SavedLastStateGame(),
+                                                           [](SavedLastStateGame* gone) { gone->release(); });
+    made->init();
+    return made;
 }
 
-void SavedLastStateGame::destroyInstance() { theSavedState().reset(); }
+void SavedLastStateGame::destroyInstance() { engine::ProcessState::destroy(kSavedLastStateGameSlot); }
 
 std::string SavedLastStateGame::readText(const char* key) { return store().getStringForKey(key, ""); }
 int SavedLastStateGame::readInt(const char* key) { return store().getIntegerForKey(key, 0); }

@@ -8,6 +8,7 @@
 #include "data/SavedLastStateGame.hpp"
 #include "engine/Log.hpp"
 #include "net/JsonRead.hpp"
+#include "net/ServerListener.hpp"
 
 namespace caucora {
 namespace {
@@ -33,7 +34,7 @@ engine::RefPtr<AllStatesRecord> readStateRecord(const rapidjson::Value& element)
 void Utility::setMapData(const std::string& replyJson) {
     if (replyJson.empty()) return;
     rapidjson::Document document;
-    if (!json::parseObject(replyJson, document)) {
+    if (!ServerListener::readReply(replyJson, document)) {
         // Keep the game already loaded rather than half-overwrite it.
         engine::log("Parser Error: game object is not a JSON object");
         return;

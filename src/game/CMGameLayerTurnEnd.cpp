@@ -154,9 +154,7 @@ void CMGameLayer::sendReport(const engine::ValueMap& report) {
     // The channel drops requests while offline; such a report goes again when the network
     // is back (networkActivated).
     reportDropped_ = !SharedNode::getInstance()->getNetworkStatus();
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForGame(report, "", kRequestTurnChangeAfterWrongAnswer);
+    requestForGameAndListen(report, "", kRequestTurnChangeAfterWrongAnswer);
 }
 
 // ---- replies ----
@@ -170,7 +168,7 @@ void CMGameLayer::serverResponseComplete(const std::string& json, std::string su
     }
     if (tag != kRequestTurnChangeAfterWrongAnswer) return;
     rapidjson::Document reply;
-    if (!json::parseObject(json, reply)) {
+    if (!ServerListener::readReply(json, reply)) {
         engine::log("Parser Error");
         return;
     }
@@ -196,9 +194,7 @@ void CMGameLayer::replyToReport() {
             values["User_ID"] = User::shared()->getUserID();
             values["Game_ID"] = textParam(params::kGameId);
             values["game_mode"] = decimal(gameMode_);
-            ServerListener* listener = ServerListener::getInstance();
-            listener->setServerDelegate(this);
-            listener->requestForGame(values, "", kRequestPlayYourGame);
+            requestForGameAndListen(values, "", kRequestPlayYourGame);
         }
         return;
     }

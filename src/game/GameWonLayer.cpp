@@ -62,12 +62,10 @@ bool GameWonLayer::init(const engine::ValueMap& parameters, GameMode mode) {
         won_ = outcome != parameters_.end() && outcome->second.asBool();
 
         const auto gameId = parameters_.find("Game_ID");
-        ServerListener* listener = ServerListener::getInstance();
-        listener->setServerDelegate(this);
         engine::ValueMap values;
         values["User_ID"] = User::shared()->getUserID();
         values["Game_ID"] = gameId == parameters_.end() ? std::string() : gameId->second.asString();
-        listener->requestForGame(values, "", kRequestGetMyResult);
+        requestForGameAndListen(values, "", kRequestGetMyResult);
     }
     return true;
 }
@@ -248,7 +246,7 @@ void GameWonLayer::drawResult(const std::string& json) {
 
     rapidjson::Document document;
     const rapidjson::Value* states = nullptr;
-    if (json::parseObject(json, document)) {
+    if (ServerListener::readReply(json, document)) {
         states = json::findArray(document, "all_states_record");
     } else {
         engine::log("Game result is not a JSON object");

@@ -184,13 +184,11 @@ void StateCompletitionLayer::goToTaskToDo(engine::Ref* sender) {
         showGamesList();
         return;
     }
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
     engine::ValueMap values;
     values["User_ID"] = User::shared()->getUserID();
     values["Game_ID"] = parameter("Game_ID");
     values["game_mode"] = parameter("game_mode");
-    listener->requestForGame(values, "", kRequestPlayYourGame);
+    requestForGameAndListen(values, "", kRequestPlayYourGame);
 }
 
 void StateCompletitionLayer::serverResponseComplete(const std::string& json, std::string /*successText*/, int tag) {

@@ -281,9 +281,7 @@ void CMChallengeLayer::playNow() {
                             {"game_mode", selectedMode_ == kSuperTuesdayTag ? "2" : "1"}};
     if (selectedOpponent_ == kRandomTag) {
         values["id"] = "";
-        ServerListener* server = ServerListener::getInstance();
-        server->setServerDelegate(this);
-        server->requestForGame(values, "", kRequestCreateGame);
+        requestForGameAndListen(values, "", kRequestCreateGame);
     } else {
         engine::Director::getInstance()->replaceScene(GameWithFriendScene::create(values));
     }
@@ -299,9 +297,7 @@ void CMChallengeLayer::loginDetailViaFacebook(const HostParams& profile) {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setStringForKey(keys::kFacebookId, facebookId);
     store->setBoolForKey(keys::kLoginWithFacebook, true);
-    ServerListener* server = ServerListener::getInstance();
-    server->setServerDelegate(this);
-    server->requestForRegister(values, kRequestUpdateFBIdBetweenLogin);
+    requestForRegisterAndListen(values, kRequestUpdateFBIdBetweenLogin);
 }
 
 // ---- replies ----
@@ -313,7 +309,7 @@ void CMChallengeLayer::serverResponseComplete(const std::string& json, std::stri
         return;
     }
     rapidjson::Document document;
-    if (!json::parseObject(json, document)) {
+    if (!ServerListener::readReply(json, document)) {
         engine::log("Parser Error");
         return;
     }

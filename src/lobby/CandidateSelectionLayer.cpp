@@ -186,9 +186,7 @@ void CandidateSelectionLayer::menuCallBack(engine::Ref* sender) {
     } else if (node->getTag() == kSelectTag && isRegistration()) {
         values_["Device_Token"] = store->getStringForKey(keys::kUserDeviceToken, "");
         values_["Candidate_ID"] = std::to_string(selectedCandidate_);
-        ServerListener* server = ServerListener::getInstance();
-        server->setServerDelegate(this);
-        server->requestForRegister(values_, kRequestRegister);
+        requestForRegisterAndListen(values_, kRequestRegister);
     } else if (node->getTag() == kSelectTag) {
         const std::string id = std::to_string(selectedCandidate_);
         User::shared()->setUserCandidateID(id);
@@ -207,7 +205,7 @@ void CandidateSelectionLayer::serverResponseComplete(const std::string& json, st
 
 void CandidateSelectionLayer::completeRegistration(const std::string& json) {
     rapidjson::Document document;
-    if (!json::parseObject(json, document)) {
+    if (!ServerListener::readReply(json, document)) {
         engine::log("Parser Error");
         return;
     }

@@ -146,14 +146,12 @@ void GameWithFriendLayer::sendAccessToken(const HostParams& facebook) {
         auto found = gameMap_.find(key);
         if (found != gameMap_.end()) values[key] = found->second;
     }
-    ServerListener* server = ServerListener::getInstance();
-    server->setServerDelegate(this);
-    server->requestForRegister(values, kRequestFacebookFriendsOfUser);
+    requestForRegisterAndListen(values, kRequestFacebookFriendsOfUser);
 }
 
 void GameWithFriendLayer::readFriends(const std::string& json) {
     rapidjson::Document document;
-    if (!json::parseObject(json, document)) {
+    if (!ServerListener::readReply(json, document)) {
         engine::log("Parser Error");
         return;
     }
@@ -258,9 +256,7 @@ void GameWithFriendLayer::menuCallBack(engine::Ref* sender) {
             return;
         }
         gameMap_["id"] = friends_[static_cast<std::size_t>(selectedFriend_)]->getFacebookID();
-        ServerListener* server = ServerListener::getInstance();
-        server->setServerDelegate(this);
-        server->requestForGame(gameMap_, "", kRequestCreateGame);
+        requestForGameAndListen(gameMap_, "", kRequestCreateGame);
     }
 }
 

@@ -98,8 +98,7 @@ void HomeMenuLayer::callWhenVisible() {
     NativeBridge::shared()->sendMessage("clearNotification");
     ServerListener* server = ServerListener::getInstance();
     const std::string userId = User::shared()->getUserID();
-    server->setServerDelegate(this);
-    server->requestForGame({{"User_ID", userId}}, "", kRequestGetMyGames);
+    requestForGameAndListen({{"User_ID", userId}}, "", kRequestGetMyGames);
     server->requestForGame({{"User_ID", userId}}, "", kRequestBadgeCountToZero);
 }
 
@@ -109,7 +108,7 @@ void HomeMenuLayer::saveAllGames(const std::string& reply) {
     if (reply.empty()) return;
     rapidjson::Document document;
     const rapidjson::Value* games = nullptr;
-    if (json::parseObject(reply, document)) games = json::findArray(document, "all_Games");
+    if (ServerListener::readReply(reply, document)) games = json::findArray(document, "all_Games");
     if (!games) {
         engine::log("Parser Error");
         return;
@@ -220,12 +219,10 @@ void HomeMenuLayer::menuCallBack(engine::Ref* sender) {
 }
 
 void HomeMenuLayer::sendGameRequest(int kind, const CMRunningGames& game) {
-    ServerListener* server = ServerListener::getInstance();
-    server->setServerDelegate(this);
-    server->requestForGame({{"User_ID", User::shared()->getUserID()},
-                            {"Game_ID", game.getGameId()},
-                            {"game_mode", engine::formatString("%i", game.getGameMode())}},
-                           "", static_cast<ServerRequest>(kind));
+    requestForGameAndListen({{"User_ID", User::shared()->getUserID()},
+                             {"Game_ID", game.getGameId()},
+                             {"game_mode", engine::formatString("%i", game.getGameMode())}},
+                            "", static_cast<ServerRequest>(kind));
 }
 
 void HomeMenuLayer::checkToDeleteOrReplay(int index, const std::string& name) {
@@ -253,9 +250,8 @@ void HomeMenuLayer::shareContentToFB() {
 
 void HomeMenuLayer::tempfunction() {
     ServerListener* server = ServerListener::getInstance();
-    server->setServerDelegate(this);
     server->setShowWaitingScreen(false);
-    server->requestForGame({{"User_ID", User::shared()->getUserID()}}, "", kRequestGetMyGames);
+    requestForGameAndListen({{"User_ID", User::shared()->getUserID()}}, "", kRequestGetMyGames);
 }
 
 // ---- replies ----
@@ -275,9 +271,7 @@ void HomeMenuLayer::serverResponseComplete(const std::string& json, std::string,
             break;
         }
         case kRequestDeleteGame: {
-            ServerListener* server = ServerListener::getInstance();
-            server->setServerDelegate(this);
-            server->requestForGame({{"User_ID", User::shared()->getUserID()}}, "", kRequestGetMyGames);
+            requestForGameAndListen({{"User_ID", User::shared()->getUserID()}}, "", kRequestGetMyGames);
             break;
         }
         case kImageDownloadedTag:

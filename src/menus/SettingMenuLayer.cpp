@@ -407,9 +407,7 @@ engine::Sprite* SettingMenuLayer::getProfilePic(const std::string& facebookId) {
     if (!isSafePictureName(facebookId)) return nullptr;
     const std::string path = engine::formatString("%s%s.png", Utility::getDefaultPathToSavePic().c_str(), facebookId.c_str());
     if (engine::FileUtils::getInstance()->isFileExist(path)) return engine::Sprite::create(path);
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->downloadImage(facebookId, kImageTypeFacebook);
+    downloadImageAndListen(facebookId, kImageTypeFacebook);
     return nullptr;
 }
 
@@ -445,9 +443,7 @@ void SettingMenuLayer::signOut() {
         return;
     }
     User* user = User::shared();
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForRegister(
+    requestForRegisterAndListen(
         {{"User_ID", user->getUserID()}, {"Device_Token", store().getStringForKey(keys::kUserDeviceToken, "")}},
         kRequestUserLogout);
     if (user->getUserLoginWithFacebook()) {
@@ -511,9 +507,7 @@ void SettingMenuLayer::loginDetailViaFacebook(const HostParams& profile) {
     store().setBoolForKey(keys::kAdvPostOnFacebook, false);
     store().setStringForKey(keys::kFacebookId, facebookId);
     User::shared()->setUserFacebookId(store().getStringForKey(keys::kFacebookId, ""));
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForRegister(values, kRequestUpdateFBIdBetweenLogin);
+    requestForRegisterAndListen(values, kRequestUpdateFBIdBetweenLogin);
 }
 
 // ---- replies ----

@@ -47,9 +47,7 @@ void StatMenuLayer::setTabBar(UIMenuLayer* tabBar) { tabBar_ = tabBar; }
 
 void StatMenuLayer::onEnter() {
     CMLayerParent::onEnter();
-    ServerListener* listener = ServerListener::getInstance();
-    listener->setServerDelegate(this);
-    listener->requestForGame({{"User_ID", User::shared()->getUserID()}}, "", kRequestGameStatsByCandidateAndCategory);
+    requestForGameAndListen({{"User_ID", User::shared()->getUserID()}}, "", kRequestGameStatsByCandidateAndCategory);
 }
 
 void StatMenuLayer::onExit() {
@@ -76,7 +74,7 @@ void StatMenuLayer::serverResponseComplete(const std::string& json, std::string,
 
 void StatMenuLayer::saveAllData(const std::string& reply) {
     rapidjson::Document document;
-    if (!json::parseObject(reply, document)) {
+    if (!ServerListener::readReply(reply, document)) {
         engine::log("Parser Error");
         return;
     }

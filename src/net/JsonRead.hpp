@@ -17,7 +17,6 @@
 #include <string>
 
 #include "engine/Value.hpp"
-#include "net/ReplyHandOver.hpp"
 
 namespace caucora::json {
 
@@ -79,11 +78,9 @@ inline int readInt(const rapidjson::Value& object, const char* key) {
     return 0;
 }
 
-// A reply being delivered right now was parsed by the listener already: its document is taken
-// over instead of parsing again (ReplyHandOver.hpp). The parse is iterative, so no nesting can
-// exhaust the stack.
+// The parse is iterative, so no nesting can exhaust the stack. A delegate reads the reply it
+// is told through ServerListener::readReply instead, which spares the second parse.
 inline bool parseObject(const std::string& text, rapidjson::Document& document) {
-    if (ReplyHandOver::take(text, document)) return document.IsObject();
     document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     return !document.HasParseError() && document.IsObject();
 }

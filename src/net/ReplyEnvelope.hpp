@@ -4,7 +4,7 @@
 //
 // The text is parsed once, into the caller's document, with RapidJSON's iterative parser, so
 // that no nesting, however deep, can exhaust the stack; the listener then hands that
-// document on to the screen the reply is for (ReplyHandOver.hpp).
+// document on to the screen the reply is for (ServerListener::readReply).
 //
 // The envelope members are read like every server value (JsonRead.hpp): "successCode" as an
 // integer (a number, or a string's leading integer; anything else 0); "successText" only

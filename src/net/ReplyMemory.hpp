@@ -5,7 +5,7 @@
 //
 // One delivery at a time holds it (`Lease`); a reply routed while another is being delivered
 // (not expected, but safe) gets fresh memory of its own instead. A document built in the kept
-// pool, also one taken over through ReplyHandOver, is valid until its delivery ends: screens
+// pool, also one taken over through ServerListener::readReply, is valid until its delivery ends: screens
 // read their replies into locals and keep values, never the document.
 //
 //   ReplyMemory::Lease lease(memory);

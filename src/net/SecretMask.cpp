@@ -74,9 +74,17 @@ bool mayHoldSecret(std::string_view text) {
 }
 
 std::string maskSecrets(std::string_view text) {
-    if (!mayHoldSecret(text)) return std::string(text);
     std::string out;
-    out.reserve(text.size());
+    appendMaskedSecrets(out, text);
+    return out;
+}
+
+void appendMaskedSecrets(std::string& out, std::string_view text) {
+    if (!mayHoldSecret(text)) {
+        out.append(text);
+        return;
+    }
+    out.reserve(out.size() + text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] != '"') {
@@ -109,7 +117,6 @@ std::string maskSecrets(std::string_view text) {
             i = valueEnd;
         }
     }
-    return out;
 }
 
 }  // namespace caucora

@@ -11,6 +11,8 @@
 namespace caucora {
 
 std::string maskSecrets(std::string_view text);
+// The same, appended to `out`: a long text is copied once.
+void appendMaskedSecrets(std::string& out, std::string_view text);
 // False when the text has no secret member for certain (a quick search for the quoted names),
 // so that it may be logged as it is.
 bool mayHoldSecret(std::string_view text);

@@ -4,8 +4,15 @@
 // ServerListener holds the registered delegate without owning it. A delegate that is
 // destroyed deregisters itself, so a reply that arrives after its screen has gone reaches
 // nobody; a screen that leaves the stage early may also call `stopListening()`.
+//
+// A screen sends its requests through the `…AndListen` helpers: each makes this delegate the
+// one told of the reply and sends the request in the same call, so a request cannot go out
+// with another screen's delegate in place.
 
 #include <string>
+
+#include "engine/Value.hpp"
+#include "net/ServerRequest.hpp"
 
 namespace caucora {
 
@@ -24,6 +31,12 @@ public:
     void stopListening();
 
 protected:
+    // ServerListener's requestForRegister, requestForGame and downloadImage, with this
+    // delegate registered first.
+    void requestForRegisterAndListen(engine::ValueMap values, ServerRequest kind);
+    void requestForGameAndListen(engine::ValueMap values, std::string body, ServerRequest kind);
+    void downloadImageAndListen(const std::string& name, ImageType type);
+
     ServerDelegate() = default;
     ServerDelegate(const ServerDelegate&) = default;
     ServerDelegate& operator=(const ServerDelegate&) = default;

@@ -1,14 +1,16 @@
 #include "net/ServerListener.hpp"
 
 #include "app/Config.hpp"
+#include "app/GameSlots.hpp"
 #include "app/Utility.hpp"
+#include "data/CMCandidates.hpp"
 #include "engine/Director.hpp"
 #include "engine/HttpClient.hpp"
 #include "engine/HttpRequest.hpp"
 #include "engine/HttpResponse.hpp"
 #include "engine/Log.hpp"
 #include "engine/Scheduler.hpp"
-#include "data/CMCandidates.hpp"
+#include "net/JsonRead.hpp"
 #include "net/ReplyEnvelope.hpp"
 #include "net/ReplyHandOver.hpp"
 #include "net/ReplyMemory.hpp"
@@ -18,7 +20,20 @@
 
 namespace caucora {
 namespace {
-ServerListener* theListener = nullptr;
+
+// Makes `offer` the reply being told for one delivery, and puts back the outer one after.
+class DeliveryScope {
+public:
+    DeliveryScope(ReplyHandOver*& slot, ReplyHandOver& offer) : slot_(slot), outer_(std::exchange(slot, &offer)) {}
+    ~DeliveryScope() { slot_ = outer_; }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+private:
+    ReplyHandOver*& slot_;
+    ReplyHandOver* outer_;
+};
+
 constexpr const char* kJsonHeader = "Content-Type: application/json; charset=utf-8";
 }  // namespace
 
@@ -28,18 +43,31 @@ std::string ServerListener::requestUrlJson;
 int ServerListener::requestTypeForJson = 0;
 
 ServerListener* ServerListener::getInstance() {
-    if (!theListener) {
-        theListener = new ServerListener();
-        theListener->init();
-    }
-    return theListener;
+    if (ServerListener* listener = getInstanceIfExists()) return listener;
+    ServerListener* made = engine::ProcessState::adopt(kServerListenerSlot, new ServerListener(), [](ServerListener* gone) {
+        gone->release();
+        forgetLastRequest();
+    });
+    made->init();
+    return made;
 }
 
-ServerListener* ServerListener::getInstanceIfExists() { return theListener; }
+ServerListener* ServerListener::getInstanceIfExists() {
+    return engine::ProcessState::find<ServerListener>(kServerListenerSlot);
+}
+
+bool ServerListener::readReply(const std::string& json, rapidjson::Document& document) {
+    ServerListener* listener = getInstanceIfExists();
+    if (listener && listener->delivering_ && listener->delivering_->take(json, document)) return document.IsObject();
+    return json::parseObject(json, document);
+}
 
 void ServerListener::destroyInstance() {
-    ServerListener* listener = std::exchange(theListener, nullptr);
-    if (listener) listener->release();
+    engine::ProcessState::destroy(kServerListenerSlot);
+    forgetLastRequest();
+}
+
+void ServerListener::forgetLastRequest() {
     retryCount = 0;
     jsonsting.clear();
     requestUrlJson.clear();
@@ -159,15 +187,13 @@ void ServerListener::routeReply(engine::HttpResponse* response) {
     // text (not through printf), and parsed and handed on in memory kept between replies.
     const std::vector<char>& bytes = response->getBody();
     const std::string_view body(bytes.data(), bytes.size());
-    logLine_ = "json : ";
-    if (mayHoldSecret(body)) {
-        logLine_ += maskSecrets(body);
-    } else {
-        logLine_ += body;
+    if (engine::logWillPrint()) {
+        logLine_ = "json : ";
+        appendMaskedSecrets(logLine_, body);
+        logLine_ += " status : ";
+        logLine_ += statusLine;
+        engine::logLine(logLine_);
     }
-    logLine_ += " status : ";
-    logLine_ += statusLine;
-    engine::logLine(logLine_);
     if (body.empty()) return;
 
     ReplyMemory::Lease memory(replyMemory_);
@@ -182,8 +208,9 @@ void ServerListener::routeReply(engine::HttpResponse* response) {
     const int kind = engine::leadingInt(tag);
     std::string& text = memory.text();
     text.assign(body);
-    // The screen parses the reply through json::parseObject and gets this document.
-    const ReplyHandOver offer(text, std::move(document));
+    // The delegate reads the reply through readReply and gets this document.
+    ReplyHandOver offer(text, std::move(document));
+    const DeliveryScope delivery(delivering_, offer);
     // The delegate is read again before each call: a call may have destroyed the last one.
     if (kind == kRequestGetQuestions) {
         if (serverDelegate_) serverDelegate_->serverResponseComplete(text, "", kind);

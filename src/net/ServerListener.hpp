@@ -1,10 +1,11 @@
 #pragma once
 // The one channel between the game and its server.
 //
-// A screen registers itself as the delegate, fills a value map and calls a builder:
-// `requestForRegister` (account requests) or `requestForGame` (game requests). Offline (the
-// shared node's network status is false) nothing happens at all. Otherwise the builder shows
-// the waiting pop-up (tag 54321) unless the kind is silent or the one-shot show flag was
+// A screen fills a value map and calls a builder, `requestForRegister` (account requests) or
+// `requestForGame` (game requests), with itself registered as the delegate: the
+// ServerDelegate helpers `…AndListen` do both in one call. Offline (the shared node's
+// network status is false) nothing happens at all. Otherwise the builder shows the waiting
+// pop-up (kWaitingPopUpTag) unless the kind is silent or the one-shot show flag was
 // cleared, writes the JSON body (RequestBody.hpp), logs it with its secrets masked, and posts
 // it through the HTTP client's queue.
 //
@@ -19,12 +20,12 @@
 //    call; otherwise "successCode" non-zero → `serverResponseComplete(body, successText,
 //    kind)`, zero → `serverResponseError(kind, successText)`;
 //  - in every case but a missing response, the waiting pop-up of a non-silent kind goes.
-// A reply is parsed once, here (iteratively: no nesting exhausts the stack); the delegate's
-// json::parseObject of the delivered text takes that document over (ReplyHandOver.hpp). The
+// A reply is parsed once, here (iteratively: no nesting exhausts the stack); the delegate
+// reads it with `readReply`, which takes that document over (ReplyHandOver.hpp). The
 // text handed on and the document's pool are memory kept from one reply to the next
 // (ReplyMemory.hpp), so a delivery allocates nothing once replies stop growing. The
-// reply is logged with every "password", "access_token" and "device_token" value masked, as
-// are the bodies sent and re-sent.
+// reply is logged, when the log prints at all, with every "password", "access_token" and
+// "device_token" value masked, as are the bodies sent and re-sent.
 //
 // Picture downloads (PictureDownload.cpp) use immediate transfers instead: see
 // `downloadImage`.
@@ -37,6 +38,7 @@
 #include "engine/Node.hpp"
 #include "engine/RefPtr.hpp"
 #include "engine/Value.hpp"
+#include "net/ReplyHandOver.hpp"
 #include "net/ReplyMemory.hpp"
 #include "net/ServerDelegate.hpp"
 #include "net/ServerRequest.hpp"
@@ -68,6 +70,11 @@ public:
     virtual void setShowWaitingScreen(bool show) { showWaitingScreen_ = show; }
     // The completion of every request and retry.
     virtual void onHttpRetrieveRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+
+    // How a delegate reads the reply it is being told: during the delivery of `json`, the
+    // first reader's `document` takes over the document the listener parsed; at any other
+    // time, or for another text, `json` is parsed here. True when it is a JSON object.
+    static bool readReply(const std::string& json, rapidjson::Document& document);
 
     void requestForRegister(engine::ValueMap values, ServerRequest kind);
     // `body` is the whole JSON body for kind 14 and ignored by every other kind.
@@ -113,6 +120,8 @@ public:
     ~ServerListener() override;
 
 private:
+    // Clears the statics above.
+    static void forgetLastRequest();
     void sendRequest(const std::string& body, ServerRequest kind);
     void post(const std::string& url, const std::string& body, int kind, int retries);
     void retryForRequest(engine::HttpRequest* request, int retries);
@@ -131,6 +140,9 @@ private:
     std::string logLine_;
     // The delivered text and the pool of the reply's document, kept to be reused likewise.
     ReplyMemory replyMemory_;
+    // The reply being told now (a stack variable of the delivery; nested deliveries restore
+    // the outer one), or nullptr.
+    ReplyHandOver* delivering_ = nullptr;
     // Failures in a row of each portrait URL being asked again.
     std::map<std::string, int> portraitFailures_;
 };

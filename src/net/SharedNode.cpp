@@ -1,5 +1,6 @@
 #include "net/SharedNode.hpp"
 
+#include "app/GameSlots.hpp"
 #include "app/NativeBridge.hpp"
 #include "app/OverlayTags.hpp"
 #include "app/SceneTags.hpp"
@@ -16,8 +17,6 @@
 namespace caucora {
 namespace {
 
-SharedNode* theNode = nullptr;
-
 engine::Scene* sceneOnScreen() { return engine::Director::getInstance()->getRunningScene(); }
 
 // The host's map value as an integer; a missing or unreadable one is 0.
@@ -29,26 +28,26 @@ int intParam(const HostParams& params, const std::string& key) {
 }  // namespace
 
 SharedNode* SharedNode::getInstance() {
-    if (!theNode) {
-        theNode = new SharedNode();
-        theNode->init();
+    SharedNode* node = getInstanceIfExists();
+    if (!node) {
+        // In its slot before anything can ask for it: the host may answer at once.
+        node = engine::ProcessState::adopt(kSharedNodeSlot, new SharedNode(), [](SharedNode* gone) {
+            gone->removeFromParentAndCleanup(true);
+            gone->release();
+        });
+        node->init();
         NativeBridge::shared()->addHandler("ServerListenerSelectors", "networkStatusUpdate", [](const HostParams& params) {
             if (SharedNode* node = getInstanceIfExists()) node->networkStatusUpdate(params);
         });
         NativeBridge::shared()->sendMessage("getNetworkStatus");
     }
     registerHostCalls();
-    return theNode;
+    return node;
 }
 
-SharedNode* SharedNode::getInstanceIfExists() { return theNode; }
+SharedNode* SharedNode::getInstanceIfExists() { return engine::ProcessState::find<SharedNode>(kSharedNodeSlot); }
 
-void SharedNode::destroyInstance() {
-    SharedNode* node = std::exchange(theNode, nullptr);
-    if (!node) return;
-    node->removeFromParentAndCleanup(true);
-    node->release();
-}
+void SharedNode::destroyInstance() { engine::ProcessState::destroy(kSharedNodeSlot); }
 
 void SharedNode::registerHostCalls() {
     // The bridge hands a call to the first handler registered under its name, so one

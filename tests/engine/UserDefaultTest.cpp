@@ -107,13 +107,18 @@ TEST_F(UserDefaultTest, AProcessKilledAtAnyPointLeavesEveryReturnedWriteAndNoTor
         ASSERT_FALSE(logContains("in memory only")) << "the store did not reopen";
         for (int i = 0; i <= lastReturned + 1; ++i) {
             if (i % 2 == 0) {
-                if (i <= lastReturned) EXPECT_EQ(store->getIntegerForKey("single" + std::to_string(i), -1), i);
+                if (i <= lastReturned) {
+                    EXPECT_EQ(store->getIntegerForKey("single" + std::to_string(i), -1), i);
+                }
                 continue;
             }
             int present = 0;
             for (int k = 0; k < 5; ++k) present += store->hasKey("batch" + std::to_string(i) + "_" + std::to_string(k));
-            if (i <= lastReturned) EXPECT_EQ(present, 5) << "batch " << i << " returned but is not all there";
-            else EXPECT_TRUE(present == 0 || present == 5) << "batch " << i << " is torn";
+            if (i <= lastReturned) {
+                EXPECT_EQ(present, 5) << "batch " << i << " returned but is not all there";
+            } else {
+                EXPECT_TRUE(present == 0 || present == 5) << "batch " << i << " is torn";
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "net/JsonRead.hpp"
 #include "net/ReplyEnvelope.hpp"
 #include "net/ReplyHandOver.hpp"
+#include "net/ServerListener.hpp"
 
 using namespace caucora;
 
@@ -57,38 +58,30 @@ TEST(ReplyEnvelopeTest, NestingOfAnyDepthCannotExhaustTheStack) {
     EXPECT_FALSE(json::parseObject("{\"a\":" + nested + "x}", again));
 }
 
-TEST(ReplyHandOverTest, TheFirstParseOfTheDeliveredTextTakesTheParsedDocument) {
+TEST(ReplyHandOverTest, OnlyTheFirstReaderOfTheSameTextTakesTheParsedDocument) {
     const std::string body = R"({"successCode":1,"game":{"id":"7"}})";
     rapidjson::Document parsed;
     parsed.Parse(body.c_str());
-    const void* games = &parsed["game"];
-    {
-        const ReplyHandOver offer(body, std::move(parsed));
-        rapidjson::Document other;
-        ASSERT_TRUE(json::parseObject(R"({"game":{"id":"8"}})", other));
-        EXPECT_EQ(json::readString(other["game"], "id"), "8") << "another text is parsed as usual";
+    const void* game = &parsed["game"];
+    ReplyHandOver offer(body, std::move(parsed));
 
-        const std::string copy = body;  // the screen's own copy of the text
-        rapidjson::Document first;
-        ASSERT_TRUE(json::parseObject(copy, first));
-        EXPECT_EQ(static_cast<const void*>(&first["game"]), games) << "taken over, not parsed again";
-        rapidjson::Document second;
-        ASSERT_TRUE(json::parseObject(body, second));
-        EXPECT_NE(static_cast<const void*>(&second["game"]), games);
-        EXPECT_EQ(json::readString(second["game"], "id"), "7");
-    }
-    rapidjson::Document after;
-    EXPECT_TRUE(json::parseObject(body, after));
-    EXPECT_FALSE(ReplyHandOver::take(body, after)) << "nothing on offer once the delivery is over";
+    rapidjson::Document other;
+    EXPECT_FALSE(offer.take(R"({"game":{"id":"8"}})", other)) << "another text is not this reply";
+
+    const std::string copy = body;  // the screen's own copy of the text
+    rapidjson::Document first;
+    ASSERT_TRUE(offer.take(copy, first));
+    EXPECT_EQ(static_cast<const void*>(&first["game"]), game) << "taken over, not parsed again";
+    rapidjson::Document second;
+    EXPECT_FALSE(offer.take(body, second)) << "taken once only";
 }
 
-TEST(ReplyHandOverTest, AnOfferedReplyThatIsNotAnObjectStaysRefused) {
-    const std::string body = "[1,2]";
-    rapidjson::Document parsed;
-    parsed.Parse(body.c_str());
-    const ReplyHandOver offer(body, std::move(parsed));
+TEST(ReplyHandOverTest, OutsideADeliveryAReaderParsesTheTextItself) {
     rapidjson::Document document;
-    EXPECT_FALSE(json::parseObject(body, document));
+    ASSERT_TRUE(ServerListener::readReply(R"({"game":{"id":"8"}})", document));
+    EXPECT_EQ(json::readString(document["game"], "id"), "8");
+    rapidjson::Document list;
+    EXPECT_FALSE(ServerListener::readReply("[1,2]", list)) << "a root that is no object is refused";
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ class ReadingDelegate : public ServerDelegate {
 public:
     void serverResponseComplete(const std::string& json, std::string, int) override {
         rapidjson::Document document;
-        const rapidjson::Value* games = json::parseObject(json, document) ? json::findArray(document, "all_Games") : nullptr;
+        const rapidjson::Value* games = ServerListener::readReply(json, document) ? json::findArray(document, "all_Games") : nullptr;
         const int size = games ? static_cast<int>(games->Size()) : -1;
         if (size == 3 && nestedGames > 0) deliver(gamesReply(std::exchange(nestedGames, 0)));
         if (destroyListener) ServerListener::destroyInstance();

@@ -3,33 +3,24 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/AutoreleasePool.hpp"
-#include "engine/FileUtils.hpp"
-#include "engine/HttpClient.hpp"
-#include "engine/Random.hpp"
-#include "engine/UserDefault.hpp"
 #include "engine/Director.hpp"
 #include "engine/EventDispatcher.hpp"
+#include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
 #include "engine/Node.hpp"
+#include "engine/ProcessState.hpp"
+#include "engine/Random.hpp"
 #include "engine/Scene.hpp"
-#include "engine/SpriteFrameCache.hpp"
-#include "engine/TextureCache.hpp"
 
 namespace testing_support {
 
+void EngineFixture::resetProcessState() { engine::ProcessState::reset(); }
+
 void EngineFixture::SetUp() {
-    // The client's completions travel through the director's scheduler: it goes first.
-    engine::HttpClient::destroyInstance();
-    engine::Director::destroyInstance();
-    engine::AutoreleasePool::shared().clear();
+    resetProcessState();
     logLines_.clear();
     engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
 
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-    engine::UserDefault::destroyInstance();
-    engine::FileUtils::destroyInstance();
     std::string pattern = (std::filesystem::temp_directory_path() / "caucora-test-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     writableDir_ = pattern + "/";
@@ -44,15 +35,8 @@ void EngineFixture::SetUp() {
 }
 
 void EngineFixture::TearDown() {
-    engine::HttpClient::destroyInstance();
-    engine::Director::destroyInstance();
-    engine::AutoreleasePool::shared().clear();
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-    engine::UserDefault::destroyInstance();
-    engine::FileUtils::destroyInstance();
+    resetProcessState();
     engine::setMessageBoxPresenter({});
-    engine::AudioEngine::setInstance(nullptr);
     engine::setLogSink({});
     std::error_code ignored;
     std::filesystem::remove_all(writableDir_, ignored);

@@ -23,6 +23,9 @@ class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Every singleton back to its state at start, in one call: the engine's here, the game's
+    // too in the game fixture.
+    virtual void resetProcessState();
 
     static constexpr float kFrame = 1.0f / 60.0f;
 

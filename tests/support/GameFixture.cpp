@@ -1,38 +1,17 @@
 #include "support/GameFixture.hpp"
 
-#include "app/Config.hpp"
+#include "app/GameSlots.hpp"
 #include "app/NativeBridge.hpp"
-#include "app/User.hpp"
-#include "app/Utility.hpp"
-#include "data/CMCurrentGameData.hpp"
-#include "data/CMSql.hpp"
-#include "data/SavedLastStateGame.hpp"
 #include "engine/Director.hpp"
 #include "engine/GLView.hpp"
-#include "engine/HttpClient.hpp"
 #include "lobby/GameScreens.hpp"
-#include "net/ServerListener.hpp"
-#include "net/SharedNode.hpp"
 
 namespace testing_support {
 
-void GameFixture::resetGameSingletons() {
-    caucora::User::destroyInstance();
-    caucora::NativeBridge::destroyInstance();
-    caucora::Utility::resetStaticState();
-    // Closes the question file before the test's folder is removed.
-    caucora::CMSql::destroyInstance();
-    caucora::CMCurrentGameData::destroyInstance();
-    caucora::SavedLastStateGame::destroyInstance();
-    caucora::ServerListener::destroyInstance();
-    caucora::SharedNode::destroyInstance();
-    caucora::config::resetRuntimeSettings();
-    caucora::installScreenSeam(nullptr);
-}
+void GameFixture::resetProcessState() { caucora::resetProcessState(); }
 
 void GameFixture::SetUp() {
     EngineFixture::SetUp();
-    resetGameSingletons();
     caucora::GameScreens::install();
     host_.messages.clear();
     caucora::NativeBridge::shared()->setHost(&host_);
@@ -41,13 +20,6 @@ void GameFixture::SetUp() {
     engine::Director::getInstance()->setOpenGLView(view);
 }
 
-void GameFixture::TearDown() {
-    // The HTTP client goes before the director that carries its completions; scenes go
-    // next: their exit hooks may still talk to the singletons.
-    engine::HttpClient::destroyInstance();
-    engine::Director::destroyInstance();
-    resetGameSingletons();
-    EngineFixture::TearDown();
-}
+void GameFixture::TearDown() { EngineFixture::TearDown(); }
 
 }  // namespace testing_support

@@ -11,11 +11,11 @@ class GameFixture : public EngineFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    void resetProcessState() override;
 
     caucora::TestHost& host() { return host_; }
 
 private:
-    void resetGameSingletons();
     caucora::TestHost host_;
 };
 

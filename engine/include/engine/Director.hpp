@@ -75,6 +75,8 @@ private:
     Director();
     ~Director();
     void switchToNextScene();
+    // Ends the running scene, drops the next one and every action and listener.
+    void tearDownScenes();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;

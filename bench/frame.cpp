@@ -1,10 +1,13 @@
-// One frame of the engine (Director::mainLoop, nothing drawn): a busy scene of 2,000 nodes
-// with 500 running actions and 100 interval timers, beside the same frame of an empty scene.
+// One frame of the engine (Director::mainLoop): a busy scene of 2,000 nodes with 500 running
+// actions and 100 interval timers, beside the same frame of an empty scene; the busy frame
+// with nothing attached and with the counting renderer attached (every node visited with its
+// world transform); and the visit alone, timed after each frame's actions moved the nodes.
 //
 //   build/release/bench/bench_frame --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "engine/Actions.hpp"
@@ -14,6 +17,7 @@
 #include "engine/Scene.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/ActionManager.hpp"
+#include "engine/RecordingRenderer.hpp"
 
 using namespace engine;
 
@@ -95,5 +99,46 @@ void BM_FrameBusyScene(benchmark::State& state) {
     Director::destroyInstance();
 }
 BENCHMARK(BM_FrameBusyScene);
+
+void BM_FrameBusySceneDrawn(benchmark::State& state) {
+    Director::destroyInstance();
+    int calls = 0, ticks = 0;
+    Scene* scene = Scene::create();
+    buildBusyScene(scene, &calls, &ticks);
+    startScene(scene);
+    RecordingRenderer counter(false);
+    Director* director = Director::getInstance();
+    director->attachRenderer(&counter);
+    for (auto _ : state) director->mainLoop(kFrame);
+    benchmark::DoNotOptimize(calls + ticks);
+    state.counters["per_node"] = benchmark::Counter(kNodes, benchmark::Counter::kIsIterationInvariantRate |
+                                                                benchmark::Counter::kInvert);
+    director->attachRenderer(nullptr);
+    Director::destroyInstance();
+}
+BENCHMARK(BM_FrameBusySceneDrawn);
+
+// The drawing pass of the busy scene alone: each iteration runs a frame (its actions move,
+// scale, turn and fade 500 nodes), then times one visit of all 2,000 nodes.
+void BM_VisitBusyScene(benchmark::State& state) {
+    Director::destroyInstance();
+    int calls = 0, ticks = 0;
+    Scene* scene = Scene::create();
+    buildBusyScene(scene, &calls, &ticks);
+    startScene(scene);
+    RecordingRenderer counter(false);
+    Director* director = Director::getInstance();
+    for (auto _ : state) {
+        director->mainLoop(kFrame);
+        const auto start = std::chrono::steady_clock::now();
+        counter.beginFrame(Size{640, 1136});
+        scene->render(counter);
+        counter.endFrame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    benchmark::DoNotOptimize(calls + ticks);
+    Director::destroyInstance();
+}
+BENCHMARK(BM_VisitBusyScene)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,16 +28,17 @@
 
 #include "engine/AutoreleasePool.hpp"
 #include "engine/Director.hpp"
-#include "testing/FakeHttpTransport.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/HttpClient.hpp"
 #include "engine/HttpRequest.hpp"
 #include "engine/HttpResponse.hpp"
 #include "engine/Log.hpp"
+#include "engine/ProcessState.hpp"
 #include "engine/RefPtr.hpp"
 #include "net/JsonRead.hpp"
 #include "net/ServerDelegate.hpp"
 #include "net/ServerListener.hpp"
+#include "testing/FakeHttpTransport.hpp"
 
 namespace {
 
@@ -100,9 +101,7 @@ public:
         engine::Director::getInstance();
     }
     ~Environment() {
-        caucora::ServerListener::destroyInstance();
-        engine::HttpClient::destroyInstance();
-        engine::Director::destroyInstance();
+        engine::ProcessState::reset();
         engine::setLogSink({});
         std::filesystem::remove_all(folder_);
     }

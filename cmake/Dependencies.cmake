@@ -28,3 +28,7 @@ endif()
 if(CAUCORA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# The window frontend: SDL2 for the window and context, OpenGL ES 2 for drawing.
+pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+pkg_check_modules(GLESV2 IMPORTED_TARGET glesv2)

@@ -16,15 +16,14 @@
 #include "RunnerOptions.hpp"
 #include "app/Config.hpp"
 #include "app/GameApplication.hpp"
+#include "app/GameSlots.hpp"
 #include "app/NativeBridge.hpp"
 #include "lobby/GameScreens.hpp"
 #include "engine/Director.hpp"
 #include "engine/FileUtils.hpp"
-#include "engine/HttpClient.hpp"
 #include "engine/Log.hpp"
 #include "engine/MessageBox.hpp"
 #include "engine/Scene.hpp"
-#include "engine/UserDefault.hpp"
 
 namespace {
 
@@ -121,8 +120,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::HttpClient::destroyInstance();
-    engine::Director::destroyInstance();
-    engine::UserDefault::destroyInstance();  // quitting flushes the settings' log into the file
+    // Everything goes in its declared order; closing the settings flushes their log into the file.
+    caucora::resetProcessState();
     return exitCode;
 }

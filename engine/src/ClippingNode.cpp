@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Renderer.hpp"
+
 namespace engine {
 
 ClippingNode* ClippingNode::create() { return createAutoreleased<ClippingNode>(); }
@@ -64,6 +66,21 @@ void ClippingNode::onExit() {
 void ClippingNode::cleanup() {
     if (stencil_) stencil_->cleanup();
     Node::cleanup();
+}
+
+
+void ClippingNode::visit(Renderer& renderer, DrawParent parent) {
+    if (!isVisible()) return;
+    const AffineTransform& world = worldTransformUnder(parent);
+    if (!stencil_) {
+        drawSelfAndChildren(renderer, world);
+        return;
+    }
+    renderer.pushStencil(alphaThreshold_, inverted_);
+    stencil_->visit(renderer, asDrawParent());
+    renderer.beginStencilContent();
+    drawSelfAndChildren(renderer, world);
+    renderer.popStencil();
 }
 
 }  // namespace engine

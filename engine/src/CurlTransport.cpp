@@ -103,6 +103,39 @@ bool configure(Active& active) {
     return code == CURLE_OK;
 }
 
+// Whether a failed transfer provably never reached a server, so that sending it again cannot
+// make the server act twice: not one request byte left, and the error is one that comes
+// before sending (name look-up, connection, TLS handshake, set-up) or curl never got as far
+// as beginning the request (a time-out while connecting).
+bool neverSent(CURL* easy, CURLcode result) {
+    long requestBytes = 0;
+    curl_off_t uploaded = 0;
+    curl_off_t pretransfer = 0;
+    if (curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes) != CURLE_OK ||
+        curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded) != CURLE_OK ||
+        curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer) != CURLE_OK) {
+        return false;
+    }
+    if (requestBytes != 0 || uploaded != 0) return false;
+    switch (result) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_FAILED_INIT:
+        case CURLE_URL_MALFORMAT:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS: return true;
+        default: return pretransfer == 0;
+    }
+}
+
 HttpOutcome outcomeOf(Active& active, CURLcode result) {
     HttpOutcome outcome;
     if (result == CURLE_OK) {
@@ -112,7 +145,7 @@ HttpOutcome outcomeOf(Active& active, CURLcode result) {
         outcome.body = std::move(active.received);
         return outcome;
     }
-    outcome.statusCode = -1;
+    outcome.statusCode = neverSent(active.easy, result) ? HttpOutcome::kNeverSent : HttpOutcome::kNoCompleteReply;
     if (active.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         outcome.error = formatString("reply larger than %zu bytes", active.transfer.maxResponseBytes);
     } else if (active.errorBuffer[0] != '\0') {

@@ -5,6 +5,7 @@
 #include "engine/EventDispatcher.hpp"
 #include "engine/GLView.hpp"
 #include "engine/ProcessState.hpp"
+#include "engine/Renderer.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Scheduler.hpp"
 
@@ -79,12 +80,20 @@ void Director::switchToNextScene() {
     if (sceneObserver_) sceneObserver_(next.get());
 }
 
+void Director::drawScene() {
+    if (!attachedRenderer_ || !runningScene_) return;
+    attachedRenderer_->beginFrame(getWinSize());
+    runningScene_->render(*attachedRenderer_);
+    attachedRenderer_->endFrame();
+}
+
 void Director::mainLoop(float dt) {
     if (animating_) {
         if (nextScene_) switchToNextScene();
         scheduler_->runFunctionsFromOtherThreads();
         scheduler_->update(dt);
         actionManager_->update(dt * scheduler_->getTimeScale());
+        drawScene();
         if (renderer_ && runningScene_) renderer_(runningScene_.get());
         ++totalFrames_;
         gameTime_ += dt;

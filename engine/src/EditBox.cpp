@@ -1,9 +1,12 @@
 #include "engine/EditBox.hpp"
 
+#include <cmath>
+
 #include "engine/Director.hpp"
 #include "engine/EventDispatcher.hpp"
 #include "engine/EventListener.hpp"
 #include "engine/Label.hpp"
+#include "engine/Renderer.hpp"
 #include "engine/Utf8.hpp"
 
 namespace engine {
@@ -234,6 +237,28 @@ EditBox* EditBox::getEditingBox() { return editingBox; }
 void EditBox::onExit() {
     stopEditingQuietly();
     Node::onExit();
+}
+
+
+// ---- drawing ----
+
+void EditBox::visit(Renderer& renderer, DrawParent parent) {
+    if (!isVisible()) return;
+    drawSelfAndChildren(renderer, worldTransformUnder(parent));
+    if (!editing_ || !label_ || !label_->isVisible()) return;
+    const double phase = std::fmod(Director::getInstance()->getGameTime(), kCaretBlinkPeriod);
+    if (phase >= kCaretBlinkPeriod / 2) return;
+    // At the end of the typed text; while only the placeholder shows, at its start.
+    const auto& lines = label_->getLines();
+    const float height = label_->getLineHeight();
+    float x = 0, y = label_->getContentSize().height - height;
+    if (!text_.empty() && !lines.empty()) {
+        x = lines.back().box.getMaxX();
+        y = lines.back().box.getMinY();
+    }
+    const AffineTransform& labelWorld = label_->worldTransformUnder(asDrawParent());
+    renderer.drawQuad(nullptr, TexturedQuad::ofRect(labelWorld, Rect{x, y, kCaretWidth, height},
+                                                    Color4B{fontColor_, getDisplayedOpacity()}));
 }
 
 }  // namespace engine

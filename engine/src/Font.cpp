@@ -120,4 +120,20 @@ float Font::measure(std::u32string_view text, float pointSize) const {
     return width;
 }
 
+Font::GlyphBitmap Font::rasterize(GlyphIndex glyph, float pixelSize) const {
+    GlyphBitmap bitmap;
+    const float scale = scaleForSize(pixelSize);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&parsed_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return bitmap;  // a space, or a glyph without outline
+    bitmap.width = x1 - x0;
+    bitmap.height = y1 - y0;
+    bitmap.left = x0;
+    bitmap.top = -y0;  // stb measures y down from the baseline
+    bitmap.coverage.assign(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height), 0);
+    stbtt_MakeGlyphBitmap(&parsed_->info, bitmap.coverage.data(), bitmap.width, bitmap.height, bitmap.width, scale,
+                          scale, glyph);
+    return bitmap;
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/Layer.hpp"
 
 #include "engine/Director.hpp"
+#include "engine/Renderer.hpp"
 
 namespace engine {
 
@@ -49,6 +50,13 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     setOpacity(color.a);
     setContentSize(Size{width, height});
     return true;
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& world) {
+    const Size size = getContentSize();
+    if (getDisplayedOpacity() == 0 || size.width <= 0 || size.height <= 0) return;
+    renderer.drawQuad(nullptr, TexturedQuad::ofRect(world, Rect{0, 0, size.width, size.height},
+                                                    Color4B{getDisplayedColor(), getDisplayedOpacity()}));
 }
 
 }  // namespace engine

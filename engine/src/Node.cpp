@@ -1,18 +1,23 @@
 #include "engine/Node.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Action.hpp"
 #include "engine/ActionManager.hpp"
 #include "engine/Director.hpp"
 #include "engine/EventDispatcher.hpp"
+#include "engine/Renderer.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Scheduler.hpp"
 
 namespace engine {
 namespace {
 std::uint64_t nextOrderOfArrival = 1;
-}
+// Shared by every node, so that a version names one computed transform and no other.
+std::uint64_t nextWorldVersion = 1;
+const AffineTransform kIdentity = AffineTransform::identity();
+}  // namespace
 
 Node::Node() = default;
 
@@ -142,17 +147,40 @@ void Node::detachChild(std::size_t index, bool cleanup) {
 // ---- transform ----
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (!localTransformDirty_) return localTransform_;
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 translate = position_;
     if (ignoreAnchorPointForPosition_) translate += anchor;
-    return AffineTransform::translation(translate.x, translate.y) * AffineTransform::rotationClockwise(rotation_) *
-           AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(-anchor.x, -anchor.y);
+    AffineTransform transform = AffineTransform::translation(translate.x, translate.y) *
+                                AffineTransform::rotationClockwise(rotation_);
+    if (skewX_ != 0 || skewY_ != 0) {
+        constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+        transform = transform * AffineTransform{1, std::tan(skewY_ * kRadiansPerDegree),
+                                                std::tan(skewX_ * kRadiansPerDegree), 1, 0, 0};
+    }
+    localTransform_ = transform * AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(-anchor.x, -anchor.y);
+    localTransformDirty_ = false;
+    // The world transform depends on the local one: force its recomputation.
+    worldParentVersion_ = ~std::uint64_t{0};
+    return localTransform_;
+}
+
+Node::DrawParent Node::drawRoot() { return DrawParent{&kIdentity, 0}; }
+
+const AffineTransform& Node::worldTransformUnder(DrawParent parent) const {
+    if (localTransformDirty_ || worldParentVersion_ != parent.version || worldVersion_ == 0) {
+        const AffineTransform local = getNodeToParentTransform();
+        worldTransform_ = parent.version == 0 ? local : *parent.world * local;
+        worldParentVersion_ = parent.version;
+        worldVersion_ = nextWorldVersion++;
+    }
+    return worldTransform_;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
-    AffineTransform transform = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) transform = p->getNodeToParentTransform() * transform;
-    return transform;
+    if (!parent_) return worldTransformUnder(drawRoot());
+    parent_->getNodeToWorldTransform();  // brings the ancestors' caches up to date
+    return worldTransformUnder(parent_->asDrawParent());
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
@@ -326,5 +354,29 @@ void Node::visit(const std::function<void(Node*)>& drawNode) {
     if (drawNode) drawNode(this);
     for (; i < children_.size(); ++i) children_[i]->visit(drawNode);
 }
+
+void Node::render(Renderer& renderer) {
+    if (!parent_) {
+        visit(renderer, drawRoot());
+        return;
+    }
+    parent_->getNodeToWorldTransform();
+    visit(renderer, parent_->asDrawParent());
+}
+
+void Node::visit(Renderer& renderer, DrawParent parent) {
+    if (!visible_) return;
+    drawSelfAndChildren(renderer, worldTransformUnder(parent));
+}
+
+void Node::drawSelfAndChildren(Renderer& renderer, const AffineTransform& world) {
+    const DrawParent self = asDrawParent();
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, self);
+    draw(renderer, world);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, self);
+}
+
+void Node::draw(Renderer&, const AffineTransform&) {}
 
 }  // namespace engine

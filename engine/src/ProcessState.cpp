@@ -8,9 +8,9 @@
 namespace engine {
 namespace {
 
+// How the object of a slot goes; the object itself is in detail::slotObjects.
 struct Slot {
-    void* object = nullptr;
-    std::function<void()> teardown;  // runs while `object` is still in the slot
+    std::function<void()> teardown;  // runs while the object is still in the slot
     std::function<void()> free;      // runs once the slot is empty
 };
 
@@ -19,30 +19,29 @@ std::array<Slot, kProcessSlotCount>& slots() {
     return all;
 }
 
-}  // namespace
-
-void* ProcessState::objectIn(int slot) {
+void*& objectOf(int slot) {
     assert(slot >= 0 && slot < kProcessSlotCount);
-    return slots()[static_cast<std::size_t>(slot)].object;
+    return detail::slotObjects[static_cast<std::size_t>(slot)];
 }
 
+}  // namespace
+
 void ProcessState::place(int slot, void* object, std::function<void()> free, std::function<void()> teardown) {
-    assert(slot >= 0 && slot < kProcessSlotCount);
+    void*& held = objectOf(slot);
+    assert(!held && "a slot holds one object at a time");
     Slot& entry = slots()[static_cast<std::size_t>(slot)];
-    assert(!entry.object && "a slot holds one object at a time");
-    entry.object = object;
+    held = object;
     entry.free = std::move(free);
     entry.teardown = std::move(teardown);
 }
 
 void ProcessState::destroy(int slot) {
-    assert(slot >= 0 && slot < kProcessSlotCount);
+    if (!objectOf(slot)) return;
     Slot& entry = slots()[static_cast<std::size_t>(slot)];
-    if (!entry.object) return;
     if (std::function<void()> teardown = std::exchange(entry.teardown, {})) teardown();
     // Emptied before freeing: a destructor that asks for its own class finds nobody.
     const std::function<void()> free = std::exchange(entry.free, {});
-    entry.object = nullptr;
+    objectOf(slot) = nullptr;
     if (free) free();
 }
 

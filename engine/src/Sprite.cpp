@@ -1,5 +1,7 @@
 #include "engine/Sprite.hpp"
 
+#include <utility>
+
 #include "engine/Log.hpp"
 #include "engine/SpriteFrameCache.hpp"
 #include "engine/TextureCache.hpp"
@@ -151,6 +153,56 @@ void Sprite::setTextureRect(const Rect& rect) {
 const std::string& Sprite::getResourceName() const {
     static const std::string none;
     return frame_ ? frame_->getName() : none;
+}
+
+// ---- drawing ----
+
+TexturedQuad Sprite::quadFor(const AffineTransform& world) const {
+    const SpriteFrame& frame = *frame_;
+    const Rect& rect = frame.getRect();
+    const Size original = frame.getOriginalSize();
+    const Vec2 offset = frame.getOffset();
+    // The trimmed picture sits centred in the original one, moved by the offset (y up); a
+    // flip mirrors the whole original picture, so it mirrors the offset too.
+    const float x = (original.width - rect.size.width) / 2 + (flippedX_ ? -offset.x : offset.x);
+    const float y = (original.height - rect.size.height) / 2 + (flippedY_ ? -offset.y : offset.y);
+    TexturedQuad quad = TexturedQuad::ofRect(world, Rect{x, y, rect.size.width, rect.size.height},
+                                             Color4B{getDisplayedColor(), getDisplayedOpacity()});
+
+    const Texture2D* texture = frame.getTexture();
+    const float w = texture && texture->getPixelsWide() > 0 ? static_cast<float>(texture->getPixelsWide()) : 1.0f;
+    const float h = texture && texture->getPixelsHigh() > 0 ? static_cast<float>(texture->getPixelsHigh()) : 1.0f;
+    // A rotated frame was turned a quarter clockwise in the sheet: it covers height × width
+    // pixels there, its top-left corner at the region's top-right.
+    const float sheetWidth = frame.isRotated() ? rect.size.height : rect.size.width;
+    const float sheetHeight = frame.isRotated() ? rect.size.width : rect.size.height;
+    const float left = rect.origin.x / w, right = (rect.origin.x + sheetWidth) / w;
+    const float top = rect.origin.y / h, bottom = (rect.origin.y + sheetHeight) / h;
+    Vec2 bl{left, bottom}, br{right, bottom}, tl{left, top}, tr{right, top};
+    if (frame.isRotated()) {
+        bl = Vec2{left, top};
+        br = Vec2{left, bottom};
+        tl = Vec2{right, top};
+        tr = Vec2{right, bottom};
+    }
+    if (flippedX_) {
+        std::swap(bl, br);
+        std::swap(tl, tr);
+    }
+    if (flippedY_) {
+        std::swap(bl, tl);
+        std::swap(br, tr);
+    }
+    quad.texCoord[0] = bl;
+    quad.texCoord[1] = br;
+    quad.texCoord[2] = tl;
+    quad.texCoord[3] = tr;
+    return quad;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
+    if (!frame_ || !frame_->getTexture()) return;
+    renderer.drawQuad(frame_->getTexture(), quadFor(world));
 }
 
 }  // namespace engine

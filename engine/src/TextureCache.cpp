@@ -56,6 +56,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
         return nullptr;
     }
     texture->setPath(key);
+    if (auto old = textures_.find(key); old != textures_.end()) old->second->dropUpload();
     textures_[key] = texture;
     return texture.get();
 }
@@ -65,14 +66,30 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return found == textures_.end() ? nullptr : found->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(keyFor(key)); }
+// A dropped texture gives its renderer copy back at once, even while a sprite still holds it
+// (drawn again, it is uploaded again).
+void TextureCache::removeTextureForKey(const std::string& key) {
+    const auto found = textures_.find(keyFor(key));
+    if (found == textures_.end()) return;
+    found->second->dropUpload();
+    textures_.erase(found);
+}
 
 void TextureCache::removeTexture(Texture2D* texture) {
-    std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
+    std::erase_if(textures_, [texture](const auto& entry) {
+        if (entry.second.get() != texture) return false;
+        entry.second->dropUpload();
+        return true;
+    });
 }
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& entry : textures_) entry.second->dropUpload();
+    textures_.clear();
 }
 
 }  // namespace engine

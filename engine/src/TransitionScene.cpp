@@ -112,6 +112,17 @@ void TransitionScene::visit(const std::function<void(Node*)>& drawNode) {
     if (above) above->visit(drawNode);
 }
 
+void TransitionScene::visit(Renderer& renderer, DrawParent parent) {
+    if (!isVisible()) return;
+    Scene::visit(renderer, parent);
+    Scene* below = outScene_.get();
+    Scene* above = inScene_.get();
+    if (drawsOutSceneOnTop(getProgress())) std::swap(below, above);
+    // Each scene is a root of its own, placed by its own transform.
+    if (below) below->visit(renderer, drawRoot());
+    if (above) above->visit(renderer, drawRoot());
+}
+
 // ---- rotate and zoom ----
 
 TransitionRotoZoom* TransitionRotoZoom::create(float duration, Scene* inScene) {

@@ -1,6 +1,6 @@
 #pragma once
 // The privacy-policy page: a web page shown in place of a screen of the menu scene, under its
-// top bar. The menu scene creates it (tag 100001), hands it the top-bar layer and adds it.
+// top bar. The menu scene creates it (MenuScene::kScreenLayerTag), hands it the top-bar layer and adds it.
 // When entered, the layer shows the game server's page ("/game/privacy_policy_for_android"
 // on Android, "/game/privacy_policy" elsewhere) full width, from the top bar down to the
 // bottom of the screen, scaled to fit. It has no controls; the menu scene removes it.

@@ -1,6 +1,6 @@
 #pragma once
 // The splash: the first scene of the launch, built with the quick-action code. Scene tag
-// 55555. When entered it restores the logged-in state from the stored settings (the whole
+// kSceneTag. When entered it restores the logged-in state from the stored settings (the whole
 // profile when logged in) and shows the SplashLayer, which runs the start-up chain.
 
 #include "app/CMSceneParent.hpp"

@@ -2,6 +2,8 @@
 // UtilitySprites.cpp; the game-data helpers beside the game model.
 #include "app/Utility.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
 
 #include "app/ScreenSeam.hpp"
@@ -82,7 +84,11 @@ void Utility::setResources() {
 int Utility::getCoins() { return store().getIntegerForKey(keys::kCoinsWallet, 0); }
 void Utility::setCoins(int coins) { store().setIntegerForKey(keys::kCoinsWallet, coins); }
 int Utility::getPower(const std::string& key) { return store().getIntegerForKey(key, 0); }
-void Utility::updatePowerUps(const std::string& key, int delta) { store().setIntegerForKey(key, getPower(key) + delta); }
+void Utility::updatePowerUps(const std::string& key, int delta) {
+    // Summed wide and held at the int limits: a count at the limit stays there, it never wraps.
+    const long long sum = static_cast<long long>(getPower(key)) + delta;
+    store().setIntegerForKey(key, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+}
 void Utility::checkAndSavePowers(const std::string& key, int value) { store().setIntegerForKey(key, value < 0 ? 0 : value); }
 
 void Utility::addPowerUpsFirstTime(const engine::ValueMap& userRecord) {

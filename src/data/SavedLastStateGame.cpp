@@ -1,10 +1,13 @@
 #include "data/SavedLastStateGame.hpp"
 
+#include <climits>
+
 #include "app/GameSlots.hpp"
 #include "app/User.hpp"
 #include "data/QuestionStartKeys.hpp"
 #include "engine/RefPtr.hpp"
 #include "engine/UserDefault.hpp"
+#include "engine/Value.hpp"
 
 namespace caucora {
 namespace {
@@ -62,7 +65,12 @@ SavedLastStateGame* SavedLastStateGame::getInstance() {
 void SavedLastStateGame::destroyInstance() { engine::ProcessState::destroy(kSavedLastStateGameSlot); }
 
 std::string SavedLastStateGame::readText(const char* key) { return store().getStringForKey(key, ""); }
-int SavedLastStateGame::readInt(const char* key) { return store().getIntegerForKey(key, 0); }
+int SavedLastStateGame::readInt(const char* key) {
+    // A saved number beyond the int range is damaged: it reads as missing (0), not as the
+    // limit, which would come back as a clock of some seventy years.
+    const long long value = engine::leadingLong(store().getStringForKey(key, ""));
+    return value < INT_MIN || value > INT_MAX ? 0 : static_cast<int>(value);
+}
 void SavedLastStateGame::writeText(const char* key, const std::string& value) { store().setStringForKey(key, value); }
 void SavedLastStateGame::writeInt(const char* key, int value) { store().setIntegerForKey(key, value); }
 
@@ -78,6 +86,7 @@ void SavedLastStateGame::setLastState(const engine::ValueMap& parameters) {
             writeInt(saved.key, value.asInt());
         }
     }
+    writeText(keys::kSavedReportKey, "");  // a new visit: its report is a new request
 }
 
 engine::ValueMap SavedLastStateGame::getLastState() const {

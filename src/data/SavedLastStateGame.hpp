@@ -21,7 +21,7 @@ public:
     static void destroyInstance();
 
     // Saves the question screen's start parameters (integers from their integer values,
-    // totals given as decimal text included).
+    // totals given as decimal text included) and forgets the previous visit's report key.
     void setLastState(const engine::ValueMap& parameters);
     // The start parameters rebuilt from what was saved, with the current user's "User_ID"
     // and "TIME_DONE_WHEN_EXIT" from the time-when-exit; no "MAXIMUMQUESTION".
@@ -67,6 +67,10 @@ public:
     // Seconds left on the clock then, in decimal and as an integer.
     CAUCORA_SAVED_TEXT(Time, keys::kSavedTime)
     CAUCORA_SAVED_INT(TimeWhenExit, keys::kSavedTimeWhenExit)
+    // The idempotency key the visit's report was first sent with ("" until it is sent): a
+    // report of the same visit sent again, after a restart too, carries it, so the server
+    // applies the visit's report once. A new visit (setLastState) starts without one.
+    CAUCORA_SAVED_TEXT(ReportKey, keys::kSavedReportKey)
 #undef CAUCORA_SAVED_TEXT
 #undef CAUCORA_SAVED_INT
 

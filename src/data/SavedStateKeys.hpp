@@ -34,5 +34,8 @@ inline constexpr const char* kSavedChoice4 = "KEY_SAVED_Choice4";
 inline constexpr const char* kSavedDefaultTime = "KEY_SAVED_DEFAULT_TIME";
 inline constexpr const char* kSavedTime = "KEY_SAVED_TIME";
 inline constexpr const char* kSavedTimeWhenExit = "KEY_SAVED_TimeWhenExit";
+// The idempotency key of the visit's end-of-question report, kept so that a report sent
+// again after a restart is the same request to the server.
+inline constexpr const char* kSavedReportKey = "KEY_SAVED_ReportKey";
 
 }  // namespace caucora::keys

@@ -1,6 +1,7 @@
 #include "game/AnswerClockAway.hpp"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/Utility.hpp"
 #include "data/SavedLastStateGame.hpp"
@@ -25,7 +26,8 @@ void giveBackAnswerClockOnReturn() {
     // Missing or malformed texts read as 0, so the clock never comes back negative.
     const long long now = engine::leadingLong(Utility::getCurrentTime());
     const long long exit = engine::leadingLong(saved->getDefaultTime());
-    const long long left = engine::leadingLong(saved->getTime());
+    long long left = engine::leadingLong(saved->getTime());
+    if (left < 0 || left > INT_MAX) left = 0;  // damaged: no clock rather than a huge one
     // A clock set back while away (negative elapsed time) must not add time either.
     const long long elapsed = std::max(0LL, now - exit);
     Utility::timeForAnswer = elapsed > left ? 0 : static_cast<int>(left - elapsed);

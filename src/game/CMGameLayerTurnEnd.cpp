@@ -26,6 +26,7 @@
 #include "game/StateCompletitionScene.hpp"
 #include "game/TurnRules.hpp"
 #include "lobby/MenuScene.hpp"
+#include "net/IdempotencyKey.hpp"
 #include "net/JsonRead.hpp"
 #include "net/ServerListener.hpp"
 #include "net/SharedNode.hpp"
@@ -150,11 +151,20 @@ void CMGameLayer::reportInterruptedVisit() {
 
 void CMGameLayer::sendReport(const engine::ValueMap& report) {
     lastReport_ = report;
+    // One key for the visit's report, kept with the saved visit: sent again (network back,
+    // or after a restart), it is the same request and the server applies it once.
+    SavedLastStateGame* saved = SavedLastStateGame::getInstance();
+    std::string key = saved->getReportKey();
+    if (!isIdempotencyKey(key)) {
+        key = newIdempotencyKey();
+        saved->setReportKey(key);
+    }
+    lastReport_[kIdempotencyKeyValue] = key;
     reportMade_ = true;
     // The channel drops requests while offline; such a report goes again when the network
     // is back (networkActivated).
     reportDropped_ = !SharedNode::getInstance()->getNetworkStatus();
-    requestForGameAndListen(report, "", kRequestTurnChangeAfterWrongAnswer);
+    requestForGameAndListen(lastReport_, "", kRequestTurnChangeAfterWrongAnswer);
 }
 
 // ---- replies ----

@@ -1,5 +1,5 @@
 #pragma once
-// The create-game screen. Scene tag 66666.
+// The create-game screen. Scene tag kSceneTag.
 
 #include "app/CMSceneParent.hpp"
 #include "app/SceneTags.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-// The Facebook-friends screen: built from a value map (copied). Scene tag 22222.
+// The Facebook-friends screen: built from a value map (copied). Scene tag kSceneTag.
 
 #include "app/CMSceneParent.hpp"
 #include "app/SceneTags.hpp"

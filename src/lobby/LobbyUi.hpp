@@ -40,8 +40,8 @@ engine::MenuItemSprite* createFrameButton(const std::string& frameName, int tag,
 // Sets the colour of both looks of a button.
 void setButtonColour(engine::MenuItemSprite* item, const engine::Color3B& colour);
 
-// Shows a first-visit hint (a TutorialLayer, tag 78678) over the running scene at z-order
-// 1000, unless one is shown already, with `owner` told when it has been tapped through.
+// Shows a first-visit hint (a TutorialLayer, kTutorialOverlayTag) over the running scene at
+// kTutorialOverlayZOrder, unless one is shown already, with `owner` told when it has been tapped through.
 void showHint(TutorialDelegate* owner, const std::vector<std::string>& pages);
 // Removes the hint from the running scene (with clean-up).
 void removeHint();

@@ -1,6 +1,6 @@
 #pragma once
 // The lobby: one of seven screens under the UIMenuLayer's top bar and tab bar. Scene tag
-// 11111; the screen layer shown carries tag 100001.
+// kSceneTag; the screen layer shown carries kScreenLayerTag.
 //
 // Other parts of the game enter the lobby by replacing the running scene with
 // `MenuScene::create(screen)`. Inside the scene, `showLayerWithID` swaps the screen: the old
@@ -46,7 +46,7 @@ public:
     MenuScreen getCurrentScreen() const { return currentScreen_; }
     UIMenuLayer* getTabBar() const { return tabBar_; }
     engine::LayerColor* getBackground() const { return background_; }
-    // The screen layer shown now (tag 100001), or nullptr.
+    // The screen layer shown now (kScreenLayerTag), or nullptr.
     engine::Node* getScreenLayer() const { return getChildByTag(kScreenLayerTag); }
     // The games list when it is the screen shown, else nullptr.
     HomeMenuLayer* getHomeMenuLayer() const;

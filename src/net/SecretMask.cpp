@@ -7,8 +7,9 @@
 namespace caucora {
 namespace {
 
-constexpr std::array<std::string_view, 3> kSecretNames{"password", "access_token", "device_token"};
-constexpr std::array<std::string_view, 3> kQuotedSecretNames{"\"password\"", "\"access_token\"", "\"device_token\""};
+constexpr std::array<std::string_view, 4> kSecretNames{"password", "access_token", "device_token", "session_token"};
+constexpr std::array<std::string_view, 4> kQuotedSecretNames{"\"password\"", "\"access_token\"", "\"device_token\"",
+                                                             "\"session_token\""};
 
 bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -33,15 +34,20 @@ bool isSecretName(std::string_view token) {
 }
 
 constexpr std::size_t kBlock = 64;
+// The longest quoted name: a name that ends in a block may have opened this far before it.
+constexpr std::size_t kLongestQuotedName = std::max({kQuotedSecretNames[0].size(), kQuotedSecretNames[1].size(),
+                                                     kQuotedSecretNames[2].size(), kQuotedSecretNames[3].size()});
 
-// Whether a quote followed by the first letter of a secret name starts in the block of
-// kBlock bytes at `block` (which may read one byte past it). Branch-free, so it vectorises.
-bool mayOpenName(const unsigned char* block) {
+// Whether a secret name may touch the block of kBlock bytes at `block` (which may read one
+// byte past it): the opening of "password" (a quote and 'p') or the closing of a "…_token"
+// (an 'n' and a quote). Two byte pairs only, branch-free, so it vectorises; replies are full
+// of names opening with 'a', 'd' or 's' ("all_Games", "successCode", "state_name"), few end
+// with 'n'.
+bool mayTouchName(const unsigned char* block) {
     unsigned char found = 0;
     for (std::size_t k = 0; k < kBlock; ++k) {
         const unsigned char next = block[k + 1];
-        // The first letters of kSecretNames: "password", "access_token", "device_token".
-        found |= static_cast<unsigned char>((block[k] == '"') & ((next == 'p') | (next == 'a') | (next == 'd')));
+        found |= static_cast<unsigned char>(((block[k] == '"') & (next == 'p')) | ((block[k] == 'n') & (next == '"')));
     }
     return found != 0;
 }
@@ -50,8 +56,9 @@ bool mayOpenName(const unsigned char* block) {
 
 bool mayHoldSecret(std::string_view text) {
     // Replies run to tens of kilobytes and almost never hold a secret: one pass over the text
-    // for a quote opening one of the names, in blocks the compiler can vectorise; only a block
-    // with such a quote is looked at closely.
+    // for a byte pair that opens or closes one of the names, in blocks the compiler can
+    // vectorise; only a block with such a pair is looked at closely, from as far before it as
+    // a name that ends in it may have opened.
     const char* const data = text.data();
     const std::size_t size = text.size();
     const auto namedAt = [&](std::size_t at) {
@@ -60,14 +67,15 @@ bool mayHoldSecret(std::string_view text) {
         }
         return false;
     };
+    const auto lookBackFrom = [](std::size_t at) { return at > kLongestQuotedName ? at - kLongestQuotedName : 0; };
     std::size_t start = 0;
     for (; start + kBlock < size; start += kBlock) {
-        if (!mayOpenName(reinterpret_cast<const unsigned char*>(data + start))) continue;
-        for (std::size_t k = start; k < start + kBlock; ++k) {
+        if (!mayTouchName(reinterpret_cast<const unsigned char*>(data + start))) continue;
+        for (std::size_t k = lookBackFrom(start); k < start + kBlock; ++k) {
             if (data[k] == '"' && namedAt(k)) return true;
         }
     }
-    for (std::size_t k = start; k < size; ++k) {
+    for (std::size_t k = lookBackFrom(start); k < size; ++k) {
         if (data[k] == '"' && namedAt(k)) return true;
     }
     return false;

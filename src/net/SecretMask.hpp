@@ -1,6 +1,7 @@
 #pragma once
-// Secrets out of log lines: the value of every "password", "access_token" and "device_token"
-// (the push token, which the host keeps out of its transcript too) member of a JSON text is
+// Secrets out of log lines: the value of every "password", "access_token", "device_token"
+// (the push token, which the host keeps out of its transcript too) and "session_token" (the
+// server's session, SessionToken.hpp) member of a JSON text is
 // replaced by "***" before the text is logged. Works on any text, also on a
 // truncated or broken body (a secret whose string never closes is masked to the end); an
 // empty secret stays "" (it hides nothing).

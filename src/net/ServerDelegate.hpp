@@ -19,8 +19,8 @@ namespace caucora {
 class ServerDelegate {
 public:
     // The reply parsed and its "successCode" is non-zero, or the kind is 0; also a finished
-    // picture download (empty json, the picture name, tag 768). `json` lives for the call only
-    // (the listener reuses its memory for the next reply): copy it to keep it.
+    // picture download (empty json, the picture name, kImageDownloadedTag). `json` lives for
+    // the call only (the listener reuses its memory for the next reply): copy it to keep it.
     virtual void serverResponseComplete(const std::string& json, std::string successText, int tag) = 0;
     // The exchange failed or the reply was not JSON.
     virtual void serverListenerResponseFaliure() = 0;

@@ -4,18 +4,33 @@
 // A screen fills a value map and calls a builder, `requestForRegister` (account requests) or
 // `requestForGame` (game requests), with itself registered as the delegate: the
 // ServerDelegate helpers `…AndListen` do both in one call. Offline (the shared node's
-// network status is false) nothing happens at all. Otherwise the builder shows the waiting
-// pop-up (kWaitingPopUpTag) unless the kind is silent or the one-shot show flag was
-// cleared, writes the JSON body (RequestBody.hpp), logs it with its secrets masked, and posts
-// it through the HTTP client's queue.
+// network status is false) nothing is sent, shown or delivered. Otherwise the builder shows
+// the waiting pop-up (kWaitingPopUpTag) unless the kind is silent or the one-shot show flag
+// was cleared, writes the JSON body (RequestBody.hpp), logs it with its secrets masked, and
+// posts it through the HTTP client's queue. The show flag is a one-shot for the next request
+// made: a request dropped (offline, or a kind given to the builder that does not own it) sets
+// it back to true, so it never silences a later one.
+//
+// Every request carries, beside the JSON header:
+//  - "Idempotency-Key: <32 lowercase hex>" (IdempotencyKey.hpp), new for each logical
+//    request and the same for each of its tries; a caller that sends a request again after a
+//    restart passes the key it was first sent with in the value map, under
+//    `kIdempotencyKeyValue`, and the server answers it once;
+//  - "Authorization: Bearer <token>" while the client holds a session (SessionToken.hpp).
+//    A successful login, sign-up or password-set reply that carries a well-formed
+//    "session_token" replaces the token before the delegate hears of the reply; a successful
+//    logout forgets it; a reply without one changes nothing.
 //
 // Routing a reply, to the delegate registered when it arrives (none: nobody is told):
-//  - status −1 (no server reached): the request is sent again, at most three more times (four
-//    tries in all), then given up without a call; every try is its own, so a request that
-//    fails never makes another one be re-sent;
-//  - an HTTP failure with a status: `serverListenerResponseFaliure`, then the body is routed
-//    like any other;
-//  - an empty body: no call; a body that is not JSON: `serverListenerResponseFaliure`;
+//  - status −1 (the request provably never reached a server): sent again with the same key,
+//    at most three more times (four tries in all); when the fourth try gets −1 too, the give-up
+//    reaches the delegate as `serverListenerResponseFaliure`. Every try is its own, so a
+//    request that fails never makes another one be re-sent;
+//  - status 0 (it went out, no complete reply came back) or any other HTTP failure:
+//    `serverListenerResponseFaliure`, never a silent re-send; then the body, if any, is
+//    routed like any other;
+//  - an empty body: `serverListenerResponseFaliure` (once: not again after a failed status);
+//    a body that is not JSON: `serverListenerResponseFaliure`;
 //  - kind 0: `serverResponseComplete(body, "", 0)` whatever its envelope; kinds 13 and 14: no
 //    call; otherwise "successCode" non-zero → `serverResponseComplete(body, successText,
 //    kind)`, zero → `serverResponseError(kind, successText)`;
@@ -24,13 +39,16 @@
 // reads it with `readReply`, which takes that document over (ReplyHandOver.hpp). The
 // text handed on and the document's pool are memory kept from one reply to the next
 // (ReplyMemory.hpp), so a delivery allocates nothing once replies stop growing. The
-// reply is logged, when the log prints at all, with every "password", "access_token" and
-// "device_token" value masked, as are the bodies sent and re-sent.
+// reply is logged, when the log prints at all, with every "password", "access_token",
+// "device_token" and "session_token" value masked, as are the bodies sent and re-sent;
+// headers are never logged.
 //
 // Picture downloads (PictureDownload.cpp) use immediate transfers instead: see
 // `downloadImage`.
 //
 // Main thread only. The listener is never put into a scene.
+
+#include <rapidjson/document.h>
 
 #include <map>
 #include <string>
@@ -87,9 +105,9 @@ public:
     // name (not empty, no separator, no ".."); others are refused with a log line, and so is
     // a picture whose file exists already. Type 1 (a Facebook id) comes from the Graph host,
     // type 2 (a candidate id) from the game server. A finished download is saved as a PNG and
-    // delivered as `serverResponseComplete("", name, 768)` while the splash or the friends
-    // scene is on screen, or `serverResponseComplete("", tag, 768)` while the menu scene
-    // shows its settings screen; elsewhere it is only saved. A candidate portrait that does
+    // delivered as `serverResponseComplete("", name, kImageDownloadedTag)` while the splash or
+    // the friends scene is on screen, or `serverResponseComplete("", tag, kImageDownloadedTag)`
+    // while the menu scene shows its settings screen; elsewhere it is only saved. A candidate portrait that does
     // not arrive (or does not decode as a picture) is asked again after a growing pause; a
     // Facebook picture that does not is dropped.
     void downloadImage(const std::string& name, ImageType type);
@@ -122,10 +140,13 @@ public:
 private:
     // Clears the statics above.
     static void forgetLastRequest();
-    void sendRequest(const std::string& body, ServerRequest kind);
-    void post(const std::string& url, const std::string& body, int kind, int retries);
-    void retryForRequest(engine::HttpRequest* request, int retries);
+    void sendRequest(const std::string& body, ServerRequest kind, const std::string& idempotencyKey);
+    void post(const std::string& url, const std::string& body, int kind, int retries, const std::string& idempotencyKey);
+    // False when the request has had all its tries.
+    bool retryForRequest(engine::HttpRequest* request, int retries, const std::string& idempotencyKey);
     void routeReply(engine::HttpResponse* response);
+    // Takes the session a successful reply of `kind` hands out, or forgets it at logout.
+    void keepSession(int kind, const rapidjson::Value& reply);
 
     void requestPicture(const std::string& url, const std::string& tag, ImageType type);
     void portraitFailed(const std::string& url);
@@ -133,9 +154,14 @@ private:
 
     ServerDelegate* serverDelegate_ = nullptr;  // not owned; cleared when the delegate dies
     bool showWaitingScreen_ = true;
-    // Retries made so far by each JSON request on its way, keyed by the request (kept alive
-    // here so that its address is not reused while listed).
-    std::map<const engine::HttpRequest*, std::pair<engine::RefPtr<engine::HttpRequest>, int>> retriesInFlight_;
+    // Each JSON request on its way, keyed by the request (kept alive here so that its address
+    // is not reused while listed): the retries made so far and the key every try carries.
+    struct InFlight {
+        engine::RefPtr<engine::HttpRequest> request;
+        int retries = 0;
+        std::string idempotencyKey;
+    };
+    std::map<const engine::HttpRequest*, InFlight> inFlight_;
     // The reply's log line, kept to be reused: replies run to tens of kilobytes.
     std::string logLine_;
     // The delivered text and the pool of the reply's document, kept to be reused likewise.

@@ -6,8 +6,9 @@
 //
 // Host calls and what they do:
 //  - "networkStatusUpdate" {"Connection": "true"/"false"} (group "ServerListenerSelectors"):
-//    online → the custom event "NETWORK_STATUS" is dispatched and the network-failure pop-up
-//    (12345) leaves the scene on screen; offline → that pop-up is shown, at most one;
+//    online → the custom event `kNetworkStatusEvent` is dispatched and the network-failure
+//    pop-up (kNetworkFailurePopUpTag) leaves the scene on screen; offline → that pop-up is
+//    shown, at most one;
 //  - "handlePushNotification" {"action"} (group "SharedNode"): "clearNotification" is sent;
 //    actions 1-4 while the menu scene is on screen also reset the badge count (kind 13);
 //  - "touchOnIcon" {"action"} (group "SharedNode"): action 1 opens the create-game scene,

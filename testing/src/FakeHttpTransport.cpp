@@ -56,6 +56,13 @@ bool FakeHttpTransport::fail(const Sent& transfer, std::string_view error) {
     return finish(&transfer, std::move(outcome));
 }
 
+bool FakeHttpTransport::failAfterSending(const Sent& transfer, std::string_view error) {
+    HttpOutcome outcome;
+    outcome.statusCode = HttpOutcome::kNoCompleteReply;
+    outcome.error = error;
+    return finish(&transfer, std::move(outcome));
+}
+
 bool FakeHttpTransport::answerOldest(std::string_view tag, long status, std::string_view body) {
     const Sent* entry = findPendingByTag(tag);
     return entry && answer(*entry, status, body);

@@ -98,12 +98,20 @@ TEST_F(GameApplicationTest, ForegroundRestoresTheClockLessTheTimeAway) {
 }
 
 TEST_F(GameApplicationTest, MalformedSavedClockReadsAsZero) {
-    Utility::setOnGameScene(true);
-    SavedLastStateGame::getInstance()->setDefaultTime("garbage");
-    SavedLastStateGame::getInstance()->setTime("");
-    Utility::timeForAnswer = 12;
-    app_.applicationWillEnterForeground();
-    EXPECT_EQ(Utility::timeForAnswer, 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"garbage", ""},
+        {"0", "99999999999"},          // past the int range: no clock, not a huge one
+        {"0", "-99999999999"},
+    };
+    for (const auto& [exitTime, secondsLeft] : cases) {
+        SCOPED_TRACE(secondsLeft);
+        Utility::setOnGameScene(true);
+        SavedLastStateGame::getInstance()->setDefaultTime(exitTime);
+        SavedLastStateGame::getInstance()->setTime(secondsLeft);
+        Utility::timeForAnswer = 12;
+        app_.applicationWillEnterForeground();
+        EXPECT_EQ(Utility::timeForAnswer, 0);
+    }
 }
 
 TEST_F(GameApplicationTest, ForegroundClearsNotificationsAndResumesMusic) {

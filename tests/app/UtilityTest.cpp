@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdlib>
 #include <ctime>
 #include <set>
@@ -84,6 +86,17 @@ TEST_F(UtilityTest, PowersAndWallet) {
     EXPECT_EQ(Utility::getPower("kEY_Pick_Two"), 2);
     EXPECT_EQ(Utility::getPower("KEY_Skip_Answer"), 0);  // non-numeric text reads as 0
     EXPECT_EQ(Utility::getPower("KEY_More_Time"), 4);
+}
+
+TEST_F(UtilityTest, APowerCountAtTheIntLimitStaysThereInsteadOfWrapping) {
+    Utility::checkAndSavePowers(keys::kCoinsWallet, INT_MAX);
+    Utility::updatePowerUps(keys::kCoinsWallet, 1);
+    EXPECT_EQ(Utility::getPower(keys::kCoinsWallet), INT_MAX);
+    Utility::updatePowerUps(keys::kCoinsWallet, -1);
+    EXPECT_EQ(Utility::getPower(keys::kCoinsWallet), INT_MAX - 1);
+    engine::UserDefault::getInstance()->setIntegerForKey(keys::kSkipAnswer, INT_MIN);
+    Utility::updatePowerUps(keys::kSkipAnswer, -1);
+    EXPECT_EQ(Utility::getPower(keys::kSkipAnswer), INT_MIN);
 }
 
 TEST_F(UtilityTest, FlagDefaultsAndTutorialReset) {

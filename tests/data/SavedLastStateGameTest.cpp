@@ -70,6 +70,18 @@ TEST_F(SavedLastStateGameTest, LastStateRoundTripsKeysAndTypes) {
     }
 }
 
+TEST_F(SavedLastStateGameTest, ASavedNumberPastTheIntRangeReadsAsZero) {
+    auto* store = engine::UserDefault::getInstance();
+    const std::pair<const char*, int> cases[] = {
+        {"99999999999", 0}, {"-99999999999", 0}, {"2147483648", 0}, {"2147483647", 2147483647}, {"-5", -5}, {"400", 400},
+    };
+    for (const auto& [text, expected] : cases) {
+        store->setStringForKey("KEY_SAVED_TimeWhenExit", text);
+        EXPECT_EQ(saved()->getTimeWhenExit(), expected) << text;
+        EXPECT_TRUE(saved()->getLastState()["TIME_DONE_WHEN_EXIT"] == Value(expected)) << text;
+    }
+}
+
 TEST_F(SavedLastStateGameTest, SetLastStateStoresIntegersAndOverwritesEveryKey) {
     saved()->setLastState(startParameters());
     auto* store = engine::UserDefault::getInstance();

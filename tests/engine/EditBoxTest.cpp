@@ -169,7 +169,7 @@ TEST_F(EditBoxTest, MaskedBoxShowsBulletsAndPlaceholderShowsWhileEmpty) {
     box->beginEditing();
     box->insertText("s\u00e9cret");
     EXPECT_EQ(box->getText(), "s\u00e9cret");
-    EXPECT_EQ(box->getDisplayedText(), "\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF");
+    EXPECT_EQ(box->getDisplayedText(), "\u2022\u2022\u2022\u2022\u2022\u2022");
     EXPECT_EQ(box->getTextLabel()->getString(), box->getDisplayedText());
     EXPECT_EQ(box->getTextLabel()->getColor(), engine::Color3B::BLACK);
     for (const std::string& line : logLines()) EXPECT_EQ(line.find("cret"), std::string::npos) << line;

@@ -164,13 +164,18 @@ TEST_F(HttpClientTest, StatusDecidesSuccessAndTheBodyIsKeptEitherWay) {
     };
     const std::vector<Case> cases = {
         {200, true, "ok"}, {204, true, ""}, {299, true, "x"}, {302, false, "moved"},
-        {404, false, "not here"}, {500, false, "{\"error\":1}"}, {-1, false, ""},
+        {404, false, "not here"}, {500, false, "{\"error\":1}"}, {0, false, ""}, {-1, false, ""},
     };
     for (const Case& c : cases) {
         delivered_.clear();
         client().sendImmediate(request("t"));
-        if (c.status == -1) ASSERT_TRUE(fake_->failOldest("t", "timed out"));
-        else ASSERT_TRUE(fake_->answerOldest("t", c.status, c.body));
+        if (c.status == -1) {
+            ASSERT_TRUE(fake_->failOldest("t", "refused"));
+        } else if (c.status == 0) {
+            ASSERT_TRUE(fake_->failAfterSending(*fake_->findPendingByTag("t"), "timed out"));
+        } else {
+            ASSERT_TRUE(fake_->answerOldest("t", c.status, c.body));
+        }
         frame();
         ASSERT_EQ(delivered_.size(), 1u) << c.status;
         EXPECT_EQ(delivered_[0].status, c.status);
@@ -178,7 +183,7 @@ TEST_F(HttpClientTest, StatusDecidesSuccessAndTheBodyIsKeptEitherWay) {
         EXPECT_EQ(delivered_[0].body, c.body) << c.status;
         EXPECT_EQ(delivered_[0].error.empty(), c.succeeded) << c.status;
     }
-    EXPECT_EQ(delivered_[0].error, "timed out");
+    EXPECT_EQ(delivered_[0].error, "refused");
 }
 
 TEST_F(HttpClientTest, CompletionMaySendAgainAndTheQueueKeepsItsOrder) {

@@ -1,5 +1,6 @@
 // The client with its real transport against a server of our own on 127.0.0.1: what arrives
-// on the wire, replies and statuses, transfers that never got a reply, the queue against the
+// on the wire, replies and statuses, transfers that never got a reply (never sent: −1; sent
+// but unanswered: 0), the queue against the
 // immediate lane, shut-down with a transfer in flight, and TLS verification.
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "engine/HttpRequest.hpp"
 #include "engine/HttpResponse.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/RawHttpServer.hpp"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -282,25 +284,47 @@ TEST_F(HttpCurlTransportTest, RepliesCarryTheirStatusAndBody) {
     }
 }
 
-TEST_F(HttpCurlTransportTest, TransfersWithoutACompleteReplyReportMinusOne) {
+TEST_F(HttpCurlTransportTest, OnlyTransfersThatNeverLeftReportMinusOneTheOthersZero) {
     LocalServer& server = startServer();
     ASSERT_TRUE(server.isListening());
+    // A reply that breaks off, and a connection closed with no reply at all, after the
+    // request was read.
+    testing_support::RawHttpServer cutShort([](const testing_support::RawHttpServer::Request& request) {
+        if (request.requestLine.find("/silent") != std::string::npos) return std::string();
+        return std::string("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"successCode\":1,");
+    });
+    ASSERT_TRUE(cutShort.isListening());
     const int refused = closedPort();
     ASSERT_GT(refused, 0);
     HttpClient::getInstance()->setTotalTimeout(300ms);
     HttpClient::getInstance()->setMaxResponseBytes(1024);
 
-    send(Method::POST, "http://127.0.0.1:" + std::to_string(refused) + "/game/login", "refused", true, "{}");
-    send(Method::GET, server.url("/slow"), "timed out", true);
-    send(Method::GET, server.url("/big"), "too large", true);
-    send(Method::GET, "ftp://127.0.0.1:" + std::to_string(refused) + "/file", "not http", true);
-    ASSERT_TRUE(frameUntilDelivered(4));
-    for (const Delivered& reply : delivered_) {
-        EXPECT_EQ(reply.status, -1) << reply.tag;
-        EXPECT_FALSE(reply.succeeded) << reply.tag;
-        EXPECT_EQ(reply.body, "") << reply.tag;
-        EXPECT_NE(reply.error, "") << reply.tag;
+    struct Case {
+        std::string tag;
+        Method method;
+        std::string url;
+        long status;
+    };
+    const std::vector<Case> cases = {
+        {"refused", Method::POST, "http://127.0.0.1:" + std::to_string(refused) + "/game/login", -1},
+        {"not http", Method::GET, "ftp://127.0.0.1:" + std::to_string(refused) + "/file", -1},
+        {"name not resolved", Method::POST, "http://no-such-host.invalid/game/login", -1},
+        {"timed out", Method::POST, server.url("/slow"), 0},
+        {"too large", Method::GET, server.url("/big"), 0},
+        {"truncated", Method::POST, cutShort.url("/truncated"), 0},
+        {"closed without reply", Method::POST, cutShort.url("/silent"), 0},
+    };
+    for (const Case& c : cases) send(c.method, c.url, c.tag, true, "{}");
+    ASSERT_TRUE(frameUntilDelivered(cases.size()));
+    for (const Case& c : cases) {
+        const Delivered* reply = deliveredByTag(c.tag);
+        ASSERT_NE(reply, nullptr) << c.tag;
+        EXPECT_EQ(reply->status, c.status) << c.tag;
+        EXPECT_FALSE(reply->succeeded) << c.tag;
+        EXPECT_EQ(reply->body, "") << c.tag << ": no partial body is delivered";
+        EXPECT_NE(reply->error, "") << c.tag;
     }
+    EXPECT_TRUE(server.arrived("/slow"));
 }
 
 TEST_F(HttpCurlTransportTest, QueuedTransfersKeepTheirOrderWhileImmediateOnesOverlap) {

@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "app/CMSceneParent.hpp"
 #include "data/CMCurrentGameData.hpp"
 #include "data/SavedLastStateGame.hpp"
 #include "data/SuperTuesdayTable.hpp"
+#include "engine/UserDefault.hpp"
 #include "game/GameScreenFixture.hpp"
 #include "game/GameWonScene.hpp"
 #include "game/MapScene.hpp"
 #include "game/StateCompletitionScene.hpp"
 #include "lobby/MenuScene.hpp"
+#include "net/IdempotencyKey.hpp"
 #include "net/ServerRequest.hpp"
 
 namespace game_test {
@@ -324,6 +327,45 @@ TEST_F(TurnEndTest, AFailedReportTellsThePlayerAndOpensTheGamesList) {
     EXPECT_EQ(messageBoxes()[0].text, "Something Went Wrong With Network ");
     EXPECT_EQ(messageBoxes()[0].title, "TRY AGAIN");
     EXPECT_TRUE(opensGamesList());
+}
+
+TEST_F(TurnEndTest, AReportSentAgainAfterARestartIsTheSameRequestAndANewVisitsIsNot) {
+    auto keyOfReport = [this](std::size_t index) {
+        std::vector<std::string> keys;
+        for (const auto& sent : transport().sent()) {
+            if (sent.tag() != std::to_string(kReport)) continue;
+            for (const std::string& line : sent.transfer.headers) {
+                if (line.rfind("Idempotency-Key: ", 0) == 0) keys.push_back(line.substr(17));
+            }
+        }
+        return index < keys.size() ? keys[index] : std::string("<none>");
+    };
+    start(fullPrimary());
+    answer(true);
+    // The report went out; the app is killed before its reply arrives.
+    transport().failAfterSending(*transport().findPendingByTag(std::to_string(kReport)));
+    frame();
+    const std::string first = keyOfReport(0);
+    ASSERT_TRUE(caucora::isIdempotencyKey(first)) << first;
+
+    // The next start finds the visit interrupted and reports it again, as the same request.
+    runScene(caucora::CMSceneParent::create());  // the old screen is gone with the process
+    caucora::SavedLastStateGame::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    Utility::setOnGameScene(true);
+    start(caucora::SavedLastStateGame::getInstance()->getLastState());
+    ASSERT_TRUE(layer->isResumedAfterTermination());
+    ASSERT_EQ(sentCount(kReport), 2u);
+    EXPECT_EQ(keyOfReport(1), first);
+    replyOk();
+
+    // A new visit's report is a new request.
+    start(fullPrimary());
+    pickWrong();
+    advance(1.0f);
+    ASSERT_EQ(sentCount(kReport), 3u);
+    EXPECT_NE(keyOfReport(2), first);
+    EXPECT_TRUE(caucora::isIdempotencyKey(keyOfReport(2)));
 }
 
 }  // namespace

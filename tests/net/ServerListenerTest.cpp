@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "engine/HttpClient.hpp"
 #include "engine/HttpRequest.hpp"
 #include "engine/HttpResponse.hpp"
+#include "net/IdempotencyKey.hpp"
 #include "net/JsonRead.hpp"
 #include "net/RequestBody.hpp"
 #include "net/SecretMask.hpp"
@@ -35,6 +37,26 @@ protected:
 
     static ServerListener& listener() { return *ServerListener::getInstance(); }
 
+    // The value of the "Idempotency-Key" header of a transfer ("" when it has none).
+    static std::string idempotencyKeyOf(const engine::HttpTransfer& transfer) {
+        return headerValue(transfer, "Idempotency-Key");
+    }
+    static std::string headerValue(const engine::HttpTransfer& transfer, const std::string& name) {
+        const std::string prefix = name + ": ";
+        for (const std::string& line : transfer.headers) {
+            if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+        }
+        return {};
+    }
+    // The idempotency keys of every transfer of `kind`, oldest first.
+    std::vector<std::string> keysSent(int kind) const {
+        std::vector<std::string> keys;
+        for (const auto& sent : const_cast<ServerListenerTest*>(this)->transport().sent()) {
+            if (sent.tag() == std::to_string(kind)) keys.push_back(idempotencyKeyOf(sent.transfer));
+        }
+        return keys;
+    }
+
     // Sends a request of `kind` through the builder that owns it.
     static void send(ServerRequest kind, engine::ValueMap values = {{"User_ID", "42"}}) {
         if (accountRequestBody(values, kind)) {
@@ -53,7 +75,10 @@ TEST_F(ServerListenerTest, PostsTheBodyWithTheJsonHeaderAndTheKindAsTag) {
     const auto& transfer = transport().sent().front().transfer;
     EXPECT_EQ(transfer.method, engine::HttpRequest::Method::POST);
     EXPECT_EQ(transfer.url, std::string(kServerUrl) + "/user/login");
-    EXPECT_EQ(transfer.headers, std::vector<std::string>{"Content-Type: application/json; charset=utf-8"});
+    // Beside the JSON header, the request's idempotency key; no session yet, so no Authorization.
+    ASSERT_EQ(transfer.headers.size(), 2u);
+    EXPECT_EQ(transfer.headers[0], "Content-Type: application/json; charset=utf-8");
+    EXPECT_TRUE(isIdempotencyKey(idempotencyKeyOf(transfer))) << transfer.headers[1];
     EXPECT_EQ(transfer.tag, "2");
     EXPECT_TRUE(transfer.isQueued());
     EXPECT_EQ(transfer.bodyText(), *accountRequestBody(values, kRequestLogin));
@@ -128,7 +153,8 @@ TEST_F(ServerListenerTest, RoutesEachReplyByStatusEnvelopeAndKind) {
         {"badge count refused", kRequestBadgeCountToZero, 200, envelope(0, "no"), 0, 0, 0, ""},
         {"badge count", kRequestBadgeCountToZero, 200, envelope(1, "ok"), 0, 0, 0, ""},
         {"powers refused", kRequestUpdateUserPowers, 200, envelope(0, "no"), 0, 0, 0, ""},
-        {"empty body", kRequestLogin, 200, "", 0, 0, 0, ""},
+        {"empty body", kRequestLogin, 200, "", 0, 1, 0, ""},
+        {"sent, no complete reply", kRequestCreateGame, 0, "", 0, 1, 0, ""},
         {"not JSON", kRequestLogin, 200, "<html>oops</html>", 0, 1, 0, ""},
         {"truncated", kRequestLogin, 200, welcome.substr(0, 20), 0, 1, 0, ""},
         {"server error, not JSON", kRequestLogin, 500, "<html>oops</html>", 0, 2, 0, ""},
@@ -168,7 +194,7 @@ TEST_F(ServerListenerTest, OfflineNothingIsSentShownOrDelivered) {
     EXPECT_EQ(delegate.calls(), 0u);
 }
 
-TEST_F(ServerListenerTest, ARequestNeverReachingTheServerIsTriedFourTimesThenDropped) {
+TEST_F(ServerListenerTest, ARequestNeverReachingTheServerIsTriedFourTimesThenReportedAsAFailure) {
     RecordingServerDelegate delegate;
     delegate.listen();
     send(kRequestGetMyGames);
@@ -184,8 +210,73 @@ TEST_F(ServerListenerTest, ARequestNeverReachingTheServerIsTriedFourTimesThenDro
     ASSERT_EQ(bodies.size(), 4u);
     for (const std::string& body : bodies) EXPECT_EQ(body, bodies.front());
     EXPECT_EQ(pendingCount(kRequestGetMyGames), 0u);
-    EXPECT_EQ(delegate.calls(), 0u);
+    // The waiting screen hears of the give-up, once: silence would leave it waiting for ever.
+    EXPECT_EQ(delegate.failures, 1);
+    EXPECT_EQ(delegate.calls(), 1u);
     EXPECT_EQ(waitingPopUp(), nullptr);
+    // Every try is the same logical request: the server applies at most one of them.
+    const std::vector<std::string> keys = keysSent(kRequestGetMyGames);
+    ASSERT_EQ(keys.size(), 4u);
+    for (const std::string& key : keys) EXPECT_EQ(key, keys.front());
+}
+
+TEST_F(ServerListenerTest, ARequestThatWentOutButGotNoReplyIsAFailureAndNotSentAgain) {
+    RecordingServerDelegate delegate;
+    delegate.listen();
+    send(kRequestCreateGame);
+    ASSERT_NE(waitingPopUp(), nullptr);
+    transport().failAfterSending(*transport().findPendingByTag(std::to_string(kRequestCreateGame)));
+    frame();
+    EXPECT_EQ(sentCount(kRequestCreateGame), 1u) << "the server may have created the game already";
+    EXPECT_EQ(delegate.failures, 1);
+    EXPECT_EQ(delegate.calls(), 1u);
+    EXPECT_EQ(waitingPopUp(), nullptr);
+}
+
+TEST_F(ServerListenerTest, EachLogicalRequestHasAKeyOfItsOwnUnlessTheCallerGivesItsFirstOne) {
+    const std::string given = "0123456789abcdef0123456789abcdef";
+    send(kRequestTurnChangeAfterWrongAnswer, {{"User_ID", "42"}});
+    answerPending(kRequestTurnChangeAfterWrongAnswer, envelope(1));
+    send(kRequestTurnChangeAfterWrongAnswer, {{"User_ID", "42"}});
+    answerPending(kRequestTurnChangeAfterWrongAnswer, envelope(1));
+    send(kRequestTurnChangeAfterWrongAnswer, {{"User_ID", "42"}, {kIdempotencyKeyValue, given}});
+    answerPending(kRequestTurnChangeAfterWrongAnswer, envelope(1));
+    send(kRequestTurnChangeAfterWrongAnswer, {{"User_ID", "42"}, {kIdempotencyKeyValue, "0123 OR 1=1"}});
+    answerPending(kRequestTurnChangeAfterWrongAnswer, envelope(1));
+
+    const std::vector<std::string> keys = keysSent(kRequestTurnChangeAfterWrongAnswer);
+    ASSERT_EQ(keys.size(), 4u);
+    for (const std::string& key : keys) EXPECT_TRUE(isIdempotencyKey(key)) << key;
+    EXPECT_NE(keys[0], keys[1]);
+    EXPECT_EQ(keys[2], given);
+    EXPECT_NE(keys[3], given) << "a malformed key is replaced by a new one";
+    // The key travels in its header only, never in the body the server reads.
+    for (const std::string& body : sentBodies(kRequestTurnChangeAfterWrongAnswer)) {
+        EXPECT_EQ(body.find(given), std::string::npos) << body;
+        EXPECT_EQ(body.find(kIdempotencyKeyValue), std::string::npos) << body;
+    }
+}
+
+TEST_F(ServerListenerTest, ADroppedRequestLeavesTheNextRealOneItsPopUp) {
+    const std::pair<const char*, std::function<void()>> drops[] = {
+        {"offline", [this] {
+             setNetworkStatus(false);
+             send(kRequestGetMyGames);
+             setNetworkStatus(true);
+         }},
+        {"wrong builder", [] { listener().requestForRegister({}, kRequestGetMyGames); }},
+        {"wrong builder for a game kind", [] { listener().requestForGame({}, "", kRequestLogin); }},
+    };
+    for (const auto& [name, drop] : drops) {
+        SCOPED_TRACE(name);
+        listener().setShowWaitingScreen(false);
+        drop();
+        EXPECT_TRUE(transport().pending().empty());
+        EXPECT_TRUE(listener().getShowWaitingScreen());
+        send(kRequestGetMyGames);
+        EXPECT_NE(waitingPopUp(), nullptr);
+        answerPending(kRequestGetMyGames, envelope(1));
+    }
 }
 
 TEST_F(ServerListenerTest, ARetriedRequestIsDeliveredOnceItGetsThrough) {
@@ -328,6 +419,7 @@ TEST(SecretMaskTest, MasksSecretMembersOnly) {
         {R"({"password" : "p\"w", "x":1})", R"({"password" : "***", "x":1})"},
         {R"({"password":"","access_token":12345})", R"({"password":"","access_token":***})"},
         {R"({"note":"password","password":"pw"})", R"({"note":"password","password":"***"})"},
+        {R"({"successCode":1,"session_token":"ab12"})", R"({"successCode":1,"session_token":"***"})"},
         {R"({"a":"\"password\":\"x"})", R"({"a":"\"password\":\"x"})"},  // inside a value: not a member
         {R"({"password":"never clo)", R"({"password":"***")"},
         {"no secrets here", "no secrets here"},
@@ -342,6 +434,8 @@ TEST(SecretMaskTest, FindsAQuotedSecretNameAnywhereInALongText) {
         {std::string(63, 'x') + R"("access_token")", true},  // straddles the scan's blocks
         {std::string(64, 'x') + R"("password")", true},
         {filler + R"("device_token":"d")" + filler, true},
+        {filler + R"("successCode":1,"state_id":"3","session_token":"t")" + filler, true},
+        {filler + R"("successCode":1,"state_id":"3","score":"4")" + filler, false},
         {filler + R"("password)", false},                      // the name never closes
         {filler + R"("pass" "access" "p" "a")" + filler, false},
         {filler + R"(password access_token)" + filler, false},  // not quoted
@@ -349,6 +443,18 @@ TEST(SecretMaskTest, FindsAQuotedSecretNameAnywhereInALongText) {
         {"", false},
     };
     for (const auto& [text, holds] : cases) EXPECT_EQ(mayHoldSecret(text), holds) << text;
+}
+
+TEST(SecretMaskTest, FindsEverySecretNameWhereverTheScanBlocksFall) {
+    for (const char* name : {"password", "access_token", "device_token", "session_token"}) {
+        const std::string member = std::string("\"") + name + "\":\"v\"";
+        for (std::size_t offset = 0; offset < 140; ++offset) {
+            for (std::size_t after : {0u, 1u, 70u}) {
+                const std::string text = std::string(offset, 'x') + member + std::string(after, 'x');
+                ASSERT_TRUE(mayHoldSecret(text)) << name << " at " << offset << " + " << after;
+            }
+        }
+    }
 }
 
 // Delivers `body` as the reply to a request of kind 4, as the HTTP client would.

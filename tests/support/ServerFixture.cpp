@@ -65,6 +65,8 @@ bool ServerFixture::failPending(int kind, long status, const std::string& body) 
     }
     if (status == -1) {
         transport_->fail(*sent);
+    } else if (status == 0 && body.empty()) {
+        transport_->failAfterSending(*sent);
     } else {
         transport_->answer(*sent, status, body);
     }

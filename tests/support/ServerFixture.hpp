@@ -49,7 +49,8 @@ protected:
     // frame so that the reply is routed. False (with a test failure) when none is pending.
     bool answerPending(int kind, const std::string& json, long status = 200);
     // The same with a failure: status −1 means the server was never reached (the channel
-    // retries it); any other status is an HTTP error that carries `body`.
+    // retries it); 0 that the request went out and no complete reply came back (a time-out:
+    // a failure, never re-sent); any other status is an HTTP error that carries `body`.
     bool failPending(int kind, long status = -1, const std::string& body = "");
     // A reply envelope: {"successCode":code,"successText":text} plus `extraMembers`, raw JSON
     // members such as R"("game":{"id":"7"})" appended after them.

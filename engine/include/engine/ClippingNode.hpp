@@ -2,7 +2,8 @@
 // A node whose children show only where its stencil is (or, inverted, only where it is not).
 // The stencil is a node of its own, positioned in the clipping node's space, retained but not
 // a child; it enters and leaves the screen with the clipping node, so its actions run. With
-// a renderer, the stencil's pixels whose alpha is above the threshold form the mask.
+// a renderer, the stencil's pixels whose alpha is above the threshold form the mask (with the
+// threshold at 1, the whole of the stencil's quads); an invisible stencil masks everything.
 //
 // Headless nothing is drawn: the node keeps the settings and the stencil, and `hitTest`
 // answers, from the stencil's bounding box, whether a point is inside the visible part, for
@@ -34,6 +35,10 @@ public:
     // stencil's bounding box, or outside it when inverted. Without a stencil nothing is
     // clipped and every point is visible.
     bool hitTest(const Vec2& worldPoint) const;
+
+    // Draws the stencil as the mask, then the node and its children through it.
+    using Node::visit;
+    void visit(Renderer& renderer, DrawParent parent) override;
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

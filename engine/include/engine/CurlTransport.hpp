@@ -8,7 +8,8 @@
 //  - follows redirects for GET only (picture hosts answer with one), at most five, and only
 //    to HTTP or HTTPS; a POST reports the redirect status itself;
 //  - honours the transfer's connect and total time-outs and its largest accepted reply;
-//  - reports −1 with curl's error text whenever no complete reply arrived.
+//  - reports −1 with curl's error text when the request provably never left (see
+//    `HttpOutcome::kNeverSent`), and 0 when it went out but no complete reply came back.
 //
 // The destructor wakes the thread, abandons the transfers in flight and joins it.
 

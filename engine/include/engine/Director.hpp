@@ -22,6 +22,7 @@ namespace engine {
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Renderer;
 class Scene;
 class Scheduler;
 
@@ -58,8 +59,16 @@ public:
     // Seconds of game time run so far (the sum of the dt given to frames that ran).
     double getGameTime() const { return gameTime_; }
 
-    // Called once per frame with the running scene; the headless build has none.
+    // Called once per frame with the running scene, after the attached renderer (below) drew
+    // it (a window presents the picture here); the headless build has none.
     void setRenderer(std::function<void(Scene*)> renderer) { renderer_ = std::move(renderer); }
+    // The renderer that step 4 draws the running scene through, one pass a frame over the
+    // design area (nullptr: nothing drawn). Not owned: whoever made it detaches it before
+    // destroying it.
+    void attachRenderer(Renderer* renderer) { attachedRenderer_ = renderer; }
+    Renderer* getAttachedRenderer() const { return attachedRenderer_; }
+    // Draws the running scene through the attached renderer now (the screenshot path).
+    void drawScene();
     // Called after each scene switch (the runner prints it).
     void setSceneChangeObserver(std::function<void(Scene*)> observer) { sceneObserver_ = std::move(observer); }
 
@@ -85,6 +94,7 @@ private:
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
     std::function<void(Scene*)> renderer_;
+    Renderer* attachedRenderer_ = nullptr;  // not owned
     std::function<void(Scene*)> sceneObserver_;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;

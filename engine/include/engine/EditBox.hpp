@@ -53,7 +53,8 @@ public:
 
 class EditBox : public Node {
 public:
-    static constexpr const char* kMaskCharacter = "\u25CF";
+    // U+2022: the bullet that the game's fonts have (U+25CF is missing from Open Sans).
+    static constexpr const char* kMaskCharacter = "\u2022";
 
     // A box of `size`; `background` (any node, may be null) is stretched over the whole box.
     static EditBox* create(const Size& size, Node* background = nullptr);
@@ -111,6 +112,13 @@ public:
 
     void setContentSize(const Size& size) override;
     void onExit() override;
+
+    // Draws the box and, while it edits, a caret after the text that blinks twice a second
+    // of game time.
+    static constexpr double kCaretBlinkPeriod = 1.0;
+    static constexpr float kCaretWidth = 2.0f;
+    using Node::visit;
+    void visit(Renderer& renderer, DrawParent parent) override;
 
     EditBox();
     ~EditBox() override;

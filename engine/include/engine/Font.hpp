@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -57,6 +58,18 @@ public:
     float kerning(GlyphIndex left, GlyphIndex right, float pointSize) const;
     // Width of a run of code points: advances plus kerning between neighbours.
     float measure(std::u32string_view text, float pointSize) const;
+
+    // A glyph's shape as coverage, one byte a pixel, rows from the top. `left` and `top`
+    // place the bitmap's top-left corner from the pen on the baseline, in pixels, x to the
+    // right and y up. `pixelSize` is the point size times the target's pixels per unit.
+    struct GlyphBitmap {
+        int width = 0;
+        int height = 0;
+        int left = 0;
+        int top = 0;
+        std::vector<unsigned char> coverage;
+    };
+    GlyphBitmap rasterize(GlyphIndex glyph, float pixelSize) const;
 
 private:
     struct Parsed;

@@ -9,6 +9,12 @@
 //    earliest in the frame after the reply arrived, never inside `send`.
 //  - Each transfer is limited by the client's connect and total time-outs and by its largest
 //    accepted reply, taken when the request is sent.
+//  - The status a completion sees says whether sending again is safe (HttpResponse.hpp): −1
+//    only when the request provably never reached a server (no connection, refused, name not
+//    resolved, nothing sent); 0 when it went out and no complete reply came back (time-out,
+//    connection broken, reply truncated or too large), which the server may have acted on, so
+//    it is a failure and never to be re-sent as if nothing happened. No partial body is ever
+//    delivered. The client itself never re-sends anything.
 //  - `destroyInstance()` drops every pending completion: a request not yet answered, or
 //    answered but not yet delivered, never reaches its completion (nor a later client).
 //    Transfers in flight are abandoned before it returns.

@@ -1,9 +1,12 @@
 #pragma once
 // The reply to one `HttpRequest`, handed to the request's completion on the main thread.
 //
-//  - status −1: the transfer never got a complete reply from a server (connection refused,
-//    name not resolved, time-out, reply too large, TLS certificate rejected); it failed, the
-//    body is empty and the error text says why;
+//  - status −1 (`kNoReply`): the request provably never reached a server (connection
+//    refused, name not resolved, time-out while connecting, TLS certificate rejected,
+//    nothing sent), so a re-send is safe; the body is empty and the error text says why;
+//  - status 0 (`kNoCompleteReply`): the request went out but no complete reply came back
+//    (time-out, connection broken, reply truncated or too large); the server may have acted
+//    on it, so it is a failure and must not be re-sent as if nothing happened;
 //  - status 2xx: succeeded, with the server's body;
 //  - any other status: failed, but still carries the server's body.
 
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "engine/HttpRequest.hpp"
+#include "engine/HttpTransport.hpp"
 #include "engine/Ref.hpp"
 #include "engine/RefPtr.hpp"
 
@@ -20,7 +24,8 @@ namespace engine {
 
 class HttpResponse : public Ref {
 public:
-    static constexpr long kNoReply = -1;
+    static constexpr long kNoReply = HttpOutcome::kNeverSent;
+    static constexpr long kNoCompleteReply = HttpOutcome::kNoCompleteReply;
 
     // A failed reply (status −1) to `request`, which it keeps alive.
     static HttpResponse* create(HttpRequest* request);

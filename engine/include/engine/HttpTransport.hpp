@@ -41,10 +41,17 @@ struct HttpTransfer {
     bool isQueued() const { return lane == Lane::Queued; }
 };
 
-// How a transfer ended: an HTTP status with the server's body, or −1 with an error text when
-// no complete reply arrived.
+// How a transfer ended: an HTTP status with the server's body, or one of the two statuses
+// below with an error text when no complete reply arrived.
 struct HttpOutcome {
-    long statusCode = -1;
+    // Provably never reached a server (no connection, refused, name not resolved, nothing
+    // sent): sending it again is safe.
+    static constexpr long kNeverSent = -1;
+    // Went out but no complete reply came back (time-out, broken off, truncated, too large):
+    // the server may have acted on it, so it is a failure, never re-sent by itself.
+    static constexpr long kNoCompleteReply = 0;
+
+    long statusCode = kNeverSent;
     std::vector<char> body;
     std::string error;
 };

@@ -123,6 +123,12 @@ public:
     std::size_t getLineCount() const { return lines_.size(); }
     const std::vector<LabelLine>& getLines() const { return lines_; }
 
+    // ---- drawing ----
+    // Each glyph at the pen position the layout measured (advances plus kerning from the
+    // line's left edge, on its baseline), in the text colour tinted by the displayed colour
+    // and opacity; the shadow and the outline go underneath.
+    void draw(Renderer& renderer, const AffineTransform& world) override;
+
     Label();
     ~Label() override;
 
@@ -142,6 +148,13 @@ private:
     std::optional<TextOutline> outline_;
     std::optional<TextShadow> shadow_;
     std::vector<LabelLine> lines_;
+
+    // Where each glyph of the laid-out lines goes, in the label's coordinates.
+    struct PlacedGlyph {
+        Font::GlyphIndex glyph;
+        Vec2 pen;  // on the baseline
+    };
+    std::vector<PlacedGlyph> placedGlyphs_;
 };
 
 }  // namespace engine

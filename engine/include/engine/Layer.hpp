@@ -22,6 +22,9 @@ public:
     virtual bool initWithColor(const Color4B& color, float width, float height);
 
     void changeWidthAndHeight(float width, float height) { setContentSize(Size{width, height}); }
+
+    // Its rectangle, in the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& world) override;
 };
 
 }  // namespace engine

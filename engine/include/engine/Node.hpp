@@ -21,6 +21,7 @@
 namespace engine {
 
 class Action;
+class Renderer;
 class Scene;
 class Scheduler;
 class ActionManager;
@@ -45,7 +46,10 @@ public:
     Node* getParent() const { return parent_; }
     // Called by addChild (with the new parent, before the child is inserted) and on removal
     // (with nullptr). Overrides call the base version first.
-    virtual void setParent(Node* parent) { parent_ = parent; }
+    virtual void setParent(Node* parent) {
+        parent_ = parent;
+        localTransformDirty_ = true;
+    }
     // The scene this node is attached to, or nullptr.
     Scene* getScene() const;
 
@@ -71,34 +75,66 @@ public:
     Ref* getUserObject() const { return userObject_.get(); }
 
     // ---- transform ----
-    virtual void setPosition(const Vec2& position) { position_ = position; }
+    // Every setter below marks the node's transform as changed; the world transforms of the
+    // node and of everything under it are then recomputed once, when next asked for.
+    virtual void setPosition(const Vec2& position) {
+        position_ = position;
+        localTransformDirty_ = true;
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     const Vec2& getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
     void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
-    virtual void setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+    virtual void setAnchorPoint(const Vec2& anchor) {
+        anchorPoint_ = anchor;
+        localTransformDirty_ = true;
+    }
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     Vec2 getAnchorPointInPoints() const {
         return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
     }
-    virtual void setContentSize(const Size& size) { contentSize_ = size; }
+    virtual void setContentSize(const Size& size) {
+        contentSize_ = size;
+        localTransformDirty_ = true;  // the anchor in points moves with the size
+    }
     const Size& getContentSize() const { return contentSize_; }
-    virtual void setScale(float scale) { scaleX_ = scaleY_ = scale; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-    void setScaleX(float sx) { scaleX_ = sx; }
-    void setScaleY(float sy) { scaleY_ = sy; }
+    virtual void setScale(float scale) { setScale(scale, scale); }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        localTransformDirty_ = true;
+    }
+    void setScaleX(float sx) { setScale(sx, scaleY_); }
+    void setScaleY(float sy) { setScale(scaleX_, sy); }
     // The uniform scale; meaningful when x and y scale agree (x is returned).
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     // Degrees, clockwise.
-    virtual void setRotation(float degrees) { rotation_ = degrees; }
+    virtual void setRotation(float degrees) {
+        rotation_ = degrees;
+        localTransformDirty_ = true;
+    }
     float getRotation() const { return rotation_; }
+    // Degrees: a skew in x slants vertical edges, a skew in y slants horizontal ones.
+    void setSkewX(float degrees) {
+        skewX_ = degrees;
+        localTransformDirty_ = true;
+    }
+    float getSkewX() const { return skewX_; }
+    void setSkewY(float degrees) {
+        skewY_ = degrees;
+        localTransformDirty_ = true;
+    }
+    float getSkewY() const { return skewY_; }
     // When ignored, the position places the node's bottom-left corner instead of its anchor
     // (layers and scenes work this way).
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore) {
+        ignoreAnchorPointForPosition_ = ignore;
+        localTransformDirty_ = true;
+    }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
 
     AffineTransform getNodeToParentTransform() const;
@@ -165,8 +201,30 @@ public:
 
     // ---- drawing ----
     // Visits the subtree in drawing order (children with z < 0, this node, the rest).
-    // The headless build draws nothing; a renderer attached to the director overrides draw.
+    // Invisible nodes are skipped with their subtree.
     virtual void visit(const std::function<void(Node*)>& drawNode);
+
+    // The world transform that a node is drawn under: its parent's (or, for a stencil, its
+    // clipping node's) and a version number that changes whenever that transform does. The
+    // root of a drawing pass is drawn under the identity, version 0.
+    struct DrawParent {
+        const AffineTransform* world;
+        std::uint64_t version;
+    };
+    static DrawParent drawRoot();
+    // This node's world transform, drawn under `parent`: recomputed only when the node or the
+    // parent changed since the last time it was asked for.
+    const AffineTransform& worldTransformUnder(DrawParent parent) const;
+    // What children are drawn under: this node's world transform, as last computed.
+    DrawParent asDrawParent() const { return DrawParent{&worldTransform_, worldVersion_}; }
+
+    // Draws this subtree through `renderer`, where its ancestors place it.
+    void render(Renderer& renderer);
+    // Draws this subtree under `parent` in the order of the visit above. Nodes that draw their
+    // children in another way (clipping, scrolling, transitions) override it.
+    virtual void visit(Renderer& renderer, DrawParent parent);
+    // What this node itself shows, in its own coordinates mapped by `world`. Nothing, here.
+    virtual void draw(Renderer& renderer, const AffineTransform& world);
 
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;
@@ -177,6 +235,9 @@ public:
     ~Node() override;
 
 protected:
+    // Visits the children with z < 0, draws this node and visits the rest, all under `world`.
+    void drawSelfAndChildren(Renderer& renderer, const AffineTransform& world);
+
     virtual void updateDisplayedOpacity(std::uint8_t parentOpacity);
     virtual void updateDisplayedColor(const Color3B& parentColor);
 
@@ -197,7 +258,18 @@ private:
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
+    float skewX_ = 0, skewY_ = 0;
     bool ignoreAnchorPointForPosition_ = false;
+
+    // Cached transforms. The local one is current unless localTransformDirty_; the world one
+    // is current when, besides, the parent it was computed under still has the version
+    // recorded in worldParentVersion_. Versions come from one global counter, so a version is
+    // never reused by another parent or another transform.
+    mutable AffineTransform localTransform_;
+    mutable AffineTransform worldTransform_;
+    mutable std::uint64_t worldVersion_ = 0;        // changes each time worldTransform_ does
+    mutable std::uint64_t worldParentVersion_ = 0;  // the parent's version it was computed under
+    mutable bool localTransformDirty_ = true;
 
     bool visible_ = true;
     std::uint8_t realOpacity_ = 255, displayedOpacity_ = 255;

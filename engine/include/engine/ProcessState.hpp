@@ -21,6 +21,7 @@
 // still be reached while its parts go), then the slot is emptied, then the object is freed.
 // A slot made again while it is being freed gets a new object. Main thread only.
 
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -39,12 +40,17 @@ enum ProcessSlot : int {
     kProcessSlotCount,
 };
 
+namespace detail {
+// The object of each slot, read on every getInstance(): kept apart from how each goes.
+inline std::array<void*, kProcessSlotCount> slotObjects{};
+}  // namespace detail
+
 class ProcessState {
 public:
     // The object in `slot`, or nullptr when there is none.
     template <class T>
     static T* find(int slot) {
-        return static_cast<T*>(objectIn(slot));
+        return static_cast<T*>(detail::slotObjects[static_cast<std::size_t>(slot)]);
     }
 
     // Puts `object` into the empty `slot`; `free` destroys it, and `teardown` (optional)
@@ -68,7 +74,6 @@ public:
     static void reset();
 
 private:
-    static void* objectIn(int slot);
     static void place(int slot, void* object, std::function<void()> free, std::function<void()> teardown);
 };
 

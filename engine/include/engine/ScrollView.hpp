@@ -83,6 +83,11 @@ public:
     bool isDragging() const { return dragging_; }
     bool isTouchMoved() const { return touchMoved_; }
 
+    // Draws the content clipped to the view's rectangle (a scissor, or a mask of the view's
+    // shape while the view is turned or slanted).
+    using Layer::visit;
+    void visit(Renderer& renderer, DrawParent parent) override;
+
     void onExit() override;
 
     ScrollView();

@@ -17,6 +17,7 @@
 
 #include "engine/Node.hpp"
 #include "engine/RefPtr.hpp"
+#include "engine/Renderer.hpp"
 #include "engine/SpriteFrame.hpp"
 #include "engine/Texture2D.hpp"
 
@@ -67,6 +68,12 @@ public:
     bool isFlippedX() const { return flippedX_; }
     void setFlippedY(bool flipped) { flippedY_ = flipped; }
     bool isFlippedY() const { return flippedY_; }
+
+    // The quad that shows the frame: the trimmed rectangle placed by the frame's offset inside
+    // the original size, sampling the frame's pixels (turned back when stored rotated),
+    // mirrored by the flips, in the displayed colour and opacity.
+    TexturedQuad quadFor(const AffineTransform& world) const;
+    void draw(Renderer& renderer, const AffineTransform& world) override;
 
     Sprite() = default;
     ~Sprite() override = default;

@@ -1,8 +1,14 @@
 #pragma once
-// A picture as the renderer would hold it. Headless nothing is drawn, so a texture is its
-// pixel size plus, when it was made from a decoded Image, that image (kept alive). Textures
-// loaded from files by the TextureCache read only the file header and keep no pixels.
+// A picture as a renderer holds it: its pixel size plus, when it was made from a decoded
+// Image, that image (kept alive). Textures loaded from files by the TextureCache read only
+// the file header and keep no pixels: a renderer decodes the file when it first draws the
+// texture and keeps what it made of it (its upload) with the texture.
+//
+// Invariant: the pixels version changes whenever the pixels may have (a new image), so an
+// upload made from older pixels can tell that it is stale.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/Geometry.hpp"
@@ -12,12 +18,24 @@
 
 namespace engine {
 
+// What a renderer made of a texture (an uploaded copy of its pixels). It is released with the
+// texture, so it must not outlive what made it: an implementation checks on release that its
+// context still exists.
+class TextureUpload {
+public:
+    virtual ~TextureUpload() = default;
+};
+
 class Texture2D : public Ref {
 public:
     // Keeps the decoded image; false for a null or empty one.
     bool initWithImage(Image* image);
     // A texture known only by its size and where it came from.
     bool initWithPixelSize(PixelSize size, const std::string& sourcePath);
+    // A texture that a renderer draws into (Renderer::beginTextureTarget); transparent until
+    // then. False for an empty size.
+    bool initAsDrawTarget(PixelSize size);
+    bool isDrawTarget() const { return drawTarget_; }
 
     int getPixelsWide() const { return size_.width; }
     int getPixelsHigh() const { return size_.height; }
@@ -32,6 +50,12 @@ public:
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
 
+    std::uint64_t getPixelsVersion() const { return pixelsVersion_; }
+    TextureUpload* getUpload() const { return upload_.get(); }
+    void setUpload(std::unique_ptr<TextureUpload> upload) { upload_ = std::move(upload); }
+    // Releases the renderer's copy; it is made again if the texture is drawn again.
+    void dropUpload() { upload_.reset(); }
+
     Texture2D() = default;
     ~Texture2D() override = default;
 
@@ -39,6 +63,9 @@ private:
     PixelSize size_;
     RefPtr<Image> image_;
     std::string path_;
+    std::uint64_t pixelsVersion_ = 0;
+    bool drawTarget_ = false;
+    std::unique_ptr<TextureUpload> upload_;
 };
 
 }  // namespace engine

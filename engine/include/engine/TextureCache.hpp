@@ -5,7 +5,8 @@
 // The cache owns its textures (returned pointers stay valid until the texture is removed;
 // retain one to keep it longer). Loading a file reads only its header: a texture is a size
 // headless. A file that changes on disk keeps its cached texture until it is removed with
-// removeTextureForKey, as a renderer's texture would.
+// removeTextureForKey, as a renderer's texture would. A texture the cache drops releases its
+// renderer copy at once (see Texture2D).
 
 #include <string>
 #include <unordered_map>
@@ -35,7 +36,7 @@ public:
     void removeTexture(Texture2D* texture);
     // Drops textures that nothing but the cache holds.
     void removeUnusedTextures();
-    void removeAllTextures() { textures_.clear(); }
+    void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
 private:

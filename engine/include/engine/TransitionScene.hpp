@@ -36,6 +36,7 @@ public:
     void onEnter() override;
     void onExit() override;
     void visit(const std::function<void(Node*)>& drawNode) override;
+    void visit(Renderer& renderer, DrawParent parent) override;
 
     TransitionScene();
     ~TransitionScene() override;

@@ -1,7 +1,8 @@
 #pragma once
 // The scripted transport of the tests: it records every transfer begun and lets the test
-// answer each one, with an HTTP status and body or with a transport failure (−1), whenever
-// and in whatever order it likes.
+// answer each one, with an HTTP status and body or with a transport failure, whenever and in
+// whatever order it likes: `fail` is a request that never reached the server (−1),
+// `failAfterSending` one that went out and got no complete reply (0, a time-out).
 //
 // The client begins queued transfers one at a time, so at most one queued transfer is
 // pending here: the next one appears once it is answered, which keeps the queue in order.
@@ -57,6 +58,7 @@ public:
     // Each returns false, and does nothing, when the transfer is not pending (any more).
     bool answer(const Sent& transfer, long status, std::string_view body);
     bool fail(const Sent& transfer, std::string_view error = "connection refused");
+    bool failAfterSending(const Sent& transfer, std::string_view error = "timed out after sending");
     // Answer the oldest pending transfer with this tag.
     bool answerOldest(std::string_view tag, long status, std::string_view body);
     bool failOldest(std::string_view tag, std::string_view error = "connection refused");

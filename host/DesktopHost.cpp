@@ -175,12 +175,15 @@ HostParams DesktopHost::facebookProfile() {
     HostParams profile;
     rapidjson::Document document;
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
-    if (document.Parse(text.c_str()).HasParseError() || !document.IsObject()) {
+    // Iterative: a stored file nested however deep cannot exhaust the stack.
+    if (document.Parse<rapidjson::kParseIterativeFlag>(text.c_str()).HasParseError() || !document.IsObject()) {
         engine::log("Host: the Facebook profile %s is not a JSON object", path.c_str());
         return profile;
     }
-    for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
-        if (member->value.IsString()) profile[member->name.GetString()] = member->value.GetString();
+    // Indexed: RapidJSON's iterator comparison is ambiguous under C++20's reversed operators.
+    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i) {
+        const auto& member = document.MemberBegin()[i];
+        if (member.value.IsString()) profile[member.name.GetString()] = member.value.GetString();
     }
     return profile;
 }

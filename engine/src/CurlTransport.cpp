@@ -1,6 +1,7 @@
 #include "engine/CurlTransport.hpp"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <cstdio>
 #include <map>
@@ -95,7 +96,8 @@ bool configure(Active& active) {
         set(CURLOPT_HTTPGET, 1L);
         set(CURLOPT_FOLLOWLOCATION, 1L);
         set(CURLOPT_MAXREDIRS, CurlTransport::kMaxRedirects);
-        set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A transfer that started encrypted never continues in the clear.
+        set(CURLOPT_REDIR_PROTOCOLS_STR, ::strncasecmp(transfer.url.c_str(), "https://", 8) == 0 ? "https" : "http,https");
     }
     if (code != CURLE_OK && active.errorBuffer[0] == '\0') {
         std::snprintf(active.errorBuffer, sizeof active.errorBuffer, "%s", curl_easy_strerror(code));

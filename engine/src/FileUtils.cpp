@@ -1,13 +1,17 @@
 #include "engine/FileUtils.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 #include "engine/Log.hpp"
+#include "engine/PrivateFile.hpp"
 #include "engine/ProcessState.hpp"
 
 namespace engine {
@@ -119,8 +123,11 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
     const std::string temporary = fullPath + ".tmp-" + std::to_string(::getpid());
     {
-        std::FILE* file = std::fopen(temporary.c_str(), "wb");
+        // Created private: whatever the client writes may name the player.
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFileMode);
+        std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
         if (!file) {
+            if (fd >= 0) ::close(fd);
             log("Cannot write %s", fullPath.c_str());
             return false;
         }
@@ -155,9 +162,15 @@ bool FileUtils::removeFile(const std::string& fullPath) const {
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {
+    // Each missing level is made 0700; levels that exist keep their mode.
     std::error_code error;
-    std::filesystem::create_directories(path, error);
-    return !error || std::filesystem::is_directory(path, error);
+    std::filesystem::path built;
+    for (const auto& part : std::filesystem::path(path)) {
+        built /= part;
+        if (part.empty() || std::filesystem::is_directory(built, error)) continue;
+        if (::mkdir(built.c_str(), kPrivateDirectoryMode) != 0 && errno != EEXIST) return false;
+    }
+    return std::filesystem::is_directory(path, error);
 }
 
 }  // namespace engine

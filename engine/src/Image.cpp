@@ -1,15 +1,11 @@
-// Decoding and PNG writing go through stb_image and stb_image_write; Debian's libstb already
-// carries their implementations, so only the declarations are included here.
+// Pictures are decoded and PNG-saved through libpng and libjpeg-turbo (PictureCodec.hpp).
 #include "engine/Image.hpp"
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "PictureCodec.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
 
@@ -18,19 +14,17 @@ namespace {
 
 constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr unsigned char kJpegSignature[] = {0xFF, 0xD8, 0xFF};
+// The PNG signature and IHDR chunk up to the height.
+constexpr std::size_t kPngSizeBytes = 24;
 
-bool acceptedSize(int width, int height) {
-    return width > 0 && height > 0 && static_cast<long long>(width) * height <= Image::kMaxPixels;
+bool acceptedSize(PixelSize size) {
+    return size.width > 0 && size.height > 0 && size.width <= Image::kMaxSide && size.height <= Image::kMaxSide;
 }
+bool acceptedSize(int width, int height) { return acceptedSize(PixelSize{width, height}); }
 
-struct StbFree {
-    void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
-};
-
-void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<unsigned char>*>(context);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    out->insert(out->end(), bytes, bytes + size);
+std::optional<PixelSize> ifAccepted(std::optional<PixelSize> size) {
+    if (size && !acceptedSize(*size)) return std::nullopt;
+    return size;
 }
 
 }  // namespace
@@ -47,26 +41,27 @@ Image::Format Image::detectFormat(const unsigned char* data, std::size_t size) {
 }
 
 std::optional<PixelSize> Image::readSize(const unsigned char* data, std::size_t size) {
-    if (detectFormat(data, size) == Format::Unknown || size > static_cast<std::size_t>(INT_MAX)) {
-        return std::nullopt;
+    switch (detectFormat(data, size)) {
+        case Format::Png: return ifAccepted(codec::readPngSize(data, size));
+        case Format::Jpeg: return ifAccepted(codec::readJpegSize(data, size));
+        case Format::Unknown: break;
     }
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) return std::nullopt;
-    if (!acceptedSize(width, height)) return std::nullopt;
-    return PixelSize{width, height};
+    return std::nullopt;
 }
 
 std::optional<PixelSize> Image::readSizeOfFile(const std::string& fullPath) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fullPath.c_str(), "rb"), &std::fclose);
     if (!file) return std::nullopt;
-    unsigned char signature[sizeof kPngSignature] = {};
-    const std::size_t got = std::fread(signature, 1, sizeof signature, file.get());
-    if (detectFormat(signature, got) == Format::Unknown) return std::nullopt;
-    std::rewind(file.get());
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_file(file.get(), &width, &height, &channels)) return std::nullopt;
-    if (!acceptedSize(width, height)) return std::nullopt;
-    return PixelSize{width, height};
+    unsigned char header[kPngSizeBytes] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, file.get());
+    switch (detectFormat(header, got)) {
+        case Format::Png: return ifAccepted(codec::readPngSize(header, got));
+        case Format::Jpeg:
+            std::rewind(file.get());
+            return ifAccepted(codec::readJpegSizeOfFile(file.get()));
+        case Format::Unknown: break;
+    }
+    return std::nullopt;
 }
 
 void Image::clear() {
@@ -83,23 +78,18 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size) {
         log("Image: data is neither PNG nor JPEG (%zu bytes)", size);
         return false;
     }
-    // The header is checked first so that an absurd size is refused before decoding.
-    if (!readSize(data, size)) {
-        log("Image: unreadable or oversized picture header");
-        return false;
-    }
-    int width = 0, height = 0, channels = 0;
-    std::unique_ptr<unsigned char, StbFree> decoded(
-        stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4));
+    // The declared size is checked before decoding, so an absurd header takes no memory.
+    const codec::SizeCheck accept = [](PixelSize declared) { return acceptedSize(declared); };
+    std::optional<codec::DecodedPicture> decoded =
+        format == Format::Png ? codec::decodePng(data, size, accept) : codec::decodeJpeg(data, size, accept);
     if (!decoded) {
-        log("Image: cannot decode picture: %s", stbi_failure_reason());
+        log("Image: refused a picture of %zu bytes", size);
         return false;
     }
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    pixels_.assign(decoded.get(), decoded.get() + bytes);
-    width_ = width;
-    height_ = height;
-    hasAlpha_ = channels == 2 || channels == 4;
+    pixels_ = std::move(decoded->rgba);
+    width_ = decoded->size.width;
+    height_ = decoded->size.height;
+    hasAlpha_ = decoded->hasAlpha;
     format_ = format;
     return true;
 }
@@ -158,12 +148,12 @@ bool Image::saveToFile(const std::string& fullPath, bool isToRGB) const {
         for (std::size_t i = 0; i < pixels_.size(); i += 4) rgb.insert(rgb.end(), &pixels_[i], &pixels_[i] + 3);
         source = rgb.data();
     }
-    std::vector<unsigned char> png;
-    if (!stbi_write_png_to_func(&appendBytes, &png, width_, height_, channels, source, width_ * channels)) {
+    const auto png = codec::encodePng(source, getPixelSize(), channels);
+    if (!png) {
         log("Image: cannot encode PNG for %s", fullPath.c_str());
         return false;
     }
-    return FileUtils::getInstance()->writeDataToFile(png, fullPath);
+    return FileUtils::getInstance()->writeDataToFile(*png, fullPath);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // XML property lists, read with pugixml: dict, array, string, integer, real, true, false,
-// date and data (the last two as text).
+// date and data (the last two as text). Containers nested deeper than kMostNesting refuse the
+// whole list: the reader recurses once per level, and a stored or downloaded list must not be
+// able to exhaust the stack.
 #include <pugixml.hpp>
 
 #include "engine/FileUtils.hpp"
@@ -8,29 +10,42 @@
 namespace engine {
 namespace {
 
-Value readElement(const pugi::xml_node& element);
+// Far beyond any list the game reads (sprite sheets nest four levels).
+constexpr int kMostNesting = 64;
 
-ValueMap readDict(const pugi::xml_node& dict) {
+struct Nesting {
+    int depth = 0;
+    bool tooDeep = false;
+};
+
+Value readElement(const pugi::xml_node& element, Nesting& nesting);
+
+ValueMap readDict(const pugi::xml_node& dict, Nesting& nesting) {
     ValueMap map;
+    if (++nesting.depth > kMostNesting) nesting.tooDeep = true;
+    if (nesting.tooDeep) return map;
     for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling()) {
         if (std::string(child.name()) != "key") continue;
         pugi::xml_node value = child.next_sibling();
         while (value && value.type() != pugi::node_element) value = value.next_sibling();
         if (!value) break;
-        map[child.text().as_string()] = readElement(value);
+        map[child.text().as_string()] = readElement(value, nesting);
         child = value;
     }
+    --nesting.depth;
     return map;
 }
 
-Value readElement(const pugi::xml_node& element) {
+Value readElement(const pugi::xml_node& element, Nesting& nesting) {
     const std::string name = element.name();
-    if (name == "dict") return Value(readDict(element));
+    if (name == "dict") return Value(readDict(element, nesting));
     if (name == "array") {
         ValueVector vector;
-        for (pugi::xml_node child : element.children()) {
-            if (child.type() == pugi::node_element) vector.push_back(readElement(child));
+        if (++nesting.depth > kMostNesting) nesting.tooDeep = true;
+        for (pugi::xml_node child = element.first_child(); child && !nesting.tooDeep; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element) vector.push_back(readElement(child, nesting));
         }
+        --nesting.depth;
         return Value(std::move(vector));
     }
     if (name == "integer") return Value(element.text().as_int());
@@ -55,7 +70,13 @@ ValueMap FileUtils::getValueMapFromData(const std::string& xml) {
         log("Property list has no root dictionary");
         return {};
     }
-    return readDict(dict);
+    Nesting nesting;
+    ValueMap map = readDict(dict, nesting);
+    if (nesting.tooDeep) {
+        log("Property list refused: containers nested deeper than %d levels", kMostNesting);
+        return {};
+    }
+    return map;
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {

@@ -6,6 +6,7 @@
 
 #include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
+#include "engine/PrivateFile.hpp"
 #include "engine/ProcessState.hpp"
 #include "engine/Value.hpp"
 
@@ -44,6 +45,7 @@ UserDefault::Batch::~Batch() {
 }
 
 UserDefault::UserDefault(const std::string& path) {
+    makePrivateDatabaseFile(path);  // the store holds the player's e-mail address and ids
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         log("UserDefault: cannot open %s: %s; settings are kept in memory only", path.c_str(),
             db_ ? sqlite3_errmsg(db_) : "out of memory");

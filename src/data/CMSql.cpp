@@ -8,6 +8,7 @@
 #include "data/QuestionSchema.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
+#include "engine/PrivateFile.hpp"
 
 namespace caucora {
 namespace {
@@ -48,6 +49,7 @@ int CMSql::fail(int code, const char* format) {
 
 int CMSql::makeConnection() {
     closeDataBase();
+    engine::makePrivateDatabaseFile(databasePath());
     const int code = sqlite3_open_v2(databasePath().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
         fail(code, "OPENING WRONG, %d, MSG:%s");

@@ -29,8 +29,8 @@ namespace caucora {
 namespace {
 
 const engine::Color4B kNavy(0, 48, 66, 255);
-const engine::Color3B kChosen(14, 136, 103);
-const engine::Color3B kNotChosen(0, 48, 66);
+const engine::Color3B kChosen{14, 136, 103};
+const engine::Color3B kNotChosen{0, 48, 66};
 
 int candidateCount() { return static_cast<int>(ServerListener::getInstance()->allCandidates.size()); }
 

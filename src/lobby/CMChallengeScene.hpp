@@ -13,7 +13,7 @@ class CMChallengeScene : public CMSceneParent {
 public:
     static constexpr int kSceneTag = kChallengeSceneTag;
     static CMChallengeScene* create();
-    bool init();
+    bool init() override;
     // Builds the screen's layer the first time the scene is entered.
     void onEnter() override;
     CMChallengeLayer* getLayer() const { return layer_; }

@@ -12,7 +12,7 @@
 
 namespace caucora::lobby {
 namespace {
-const engine::Color3B kNavyText(0, 36, 51);
+const engine::Color3B kNavyText{0, 36, 51};
 }
 
 engine::LayerColor* addTitleBar(engine::Node* background, const engine::Color4B& colour, const std::string& title) {

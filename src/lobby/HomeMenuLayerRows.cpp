@@ -25,7 +25,7 @@
 namespace caucora {
 namespace {
 
-const engine::Color3B kRowText(42, 40, 40);
+const engine::Color3B kRowText{42, 40, 40};
 
 engine::Size sectionRowSize() {
     const engine::Size visible = Utility::getVisibleSize();
@@ -190,7 +190,7 @@ engine::Node* HomeMenuLayer::createGameCell(engine::Ref* object) {
 
     if (engine::Sprite* arrow = Utility::getSpriteFromCache("Whitearrow.png")) {
         arrow->setRotation(-180);
-        arrow->setColor(engine::Color3B(145, 145, 145));
+        arrow->setColor(engine::Color3B{145, 145, 145});
         arrow->setPosition(size.width - 0.6f * arrow->getContentSize().width, size.height / 2);
         row->addChild(arrow, 0, kRowArrowTag);
     }

@@ -2,11 +2,15 @@
 // profile pictures, saved as PNG files in the picture folder.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "app/Config.hpp"
 #include "app/SceneTags.hpp"
 #include "app/ScreenSeam.hpp"
 #include "app/Utility.hpp"
+#include "engine/BackgroundQueue.hpp"
 #include "engine/Director.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/HttpClient.hpp"
@@ -24,19 +28,19 @@ namespace {
 
 constexpr float kFirstPortraitRetryDelay = 0.5f;
 constexpr float kLongestPortraitRetryDelay = 30.0f;
+constexpr const char* kPictureSavesTimer = "picture saves";
 
 std::string picturePath(const std::string& fileName) { return Utility::getDefaultPathToSavePic() + fileName; }
 
 // Decodes the downloaded bytes and saves them as a PNG without alpha; false, with a log line,
-// when they are no picture or the file cannot be written.
-bool savePicture(const engine::HttpResponse& response, const std::string& fileName) {
-    const std::vector<char>& body = response.getBody();
+// when they are no picture or the file cannot be written. Runs on the picture worker.
+bool savePicture(const std::vector<char>& body, const std::string& fullPath) {
     engine::Image image;
     if (!image.initWithImageData(reinterpret_cast<const unsigned char*>(body.data()), body.size())) {
-        engine::log("Downloaded picture %s does not decode (%zu bytes)", fileName.c_str(), body.size());
+        engine::log("Downloaded picture %s does not decode (%zu bytes)", fullPath.c_str(), body.size());
         return false;
     }
-    return image.saveToFile(picturePath(fileName), true);
+    return image.saveToFile(fullPath, true);
 }
 
 }  // namespace
@@ -109,12 +113,14 @@ void ServerListener::onImageDownLoaded(engine::HttpClient* /*client*/, engine::H
         engine::log("Refusing picture name \"%s\": not a plain file name", name.c_str());
         return;
     }
-    if (!savePicture(*response, name + ".png")) {
-        portraitFailed(tag);
-        return;
-    }
-    portraitFailures_.erase(tag);
-    deliverPicture(name, tag);
+    savePictureInBackground(*response, name + ".png", [this, name, tag](bool saved) {
+        if (!saved) {
+            portraitFailed(tag);
+            return;
+        }
+        portraitFailures_.erase(tag);
+        deliverPicture(name, tag);
+    });
 }
 
 void ServerListener::onImageDownLoadedFromFacebook(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -129,8 +135,34 @@ void ServerListener::onImageDownLoadedFromFacebook(engine::HttpClient* /*client*
         engine::log("Refusing picture name \"%s\": not a plain file name", tag.c_str());
         return;
     }
-    if (!savePicture(*response, tag)) return;
-    deliverPicture(tag, tag);
+    savePictureInBackground(*response, tag, [this, tag](bool saved) {
+        if (saved) deliverPicture(tag, tag);
+    });
+}
+
+void ServerListener::savePictureInBackground(const engine::HttpResponse& response, const std::string& fileName,
+                                             std::function<void(bool saved)> then) {
+    if (!pictureSaves_) pictureSaves_ = std::make_unique<engine::BackgroundQueue>();
+    auto saved = std::make_shared<bool>(false);
+    pictureSaves_->post([body = response.getBody(), path = picturePath(fileName), saved] { *saved = savePicture(body, path); },
+                        [saved, then = std::move(then)] { then(*saved); });
+    // Delivered by a timer of this listener, so that nothing arrives once it is gone.
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    if (!scheduler->isScheduled(kPictureSavesTimer, this)) {
+        scheduler->schedule([this](float) { deliverSavedPictures(); }, this, 0.0f, false, kPictureSavesTimer);
+    }
+}
+
+void ServerListener::deliverSavedPictures() {
+    if (!pictureSaves_) return;
+    pictureSaves_->deliverFinished();
+    if (pictureSaves_->outstanding() == 0) {
+        engine::Director::getInstance()->getScheduler()->unschedule(kPictureSavesTimer, this);
+    }
+}
+
+void ServerListener::finishPictureSaves() {
+    if (pictureSaves_) pictureSaves_->finishAll();
 }
 
 void ServerListener::portraitFailed(const std::string& url) {

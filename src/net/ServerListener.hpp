@@ -50,9 +50,12 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "engine/BackgroundQueue.hpp"
 #include "engine/Node.hpp"
 #include "engine/RefPtr.hpp"
 #include "engine/Value.hpp"
@@ -109,13 +112,16 @@ public:
     // the friends scene is on screen, or `serverResponseComplete("", tag, kImageDownloadedTag)`
     // while the menu scene shows its settings screen; elsewhere it is only saved. A candidate portrait that does
     // not arrive (or does not decode as a picture) is asked again after a growing pause; a
-    // Facebook picture that does not is dropped.
+    // Facebook picture that does not is dropped. Decoding and saving run on a worker thread;
+    // deliveries come on the main thread, in the order the downloads finished.
     void downloadImage(const std::string& name, ImageType type);
     void onImageDownLoaded(engine::HttpClient* client, engine::HttpResponse* response);
     void onImageDownLoadedFromFacebook(engine::HttpClient* client, engine::HttpResponse* response);
     // The pause before asking again for a portrait that failed `failures` times in a row:
     // 0.5 s doubling, at most 30 s.
     static float portraitRetryDelay(int failures);
+    // Waits for every picture being decoded and saved and delivers them now (tests, shutdown).
+    void finishPictureSaves();
 
     // Called by a delegate's destructor and by ServerDelegate::stopListening.
     void forgetDelegate(const ServerDelegate* delegate) {
@@ -151,6 +157,9 @@ private:
     void requestPicture(const std::string& url, const std::string& tag, ImageType type);
     void portraitFailed(const std::string& url);
     void deliverPicture(const std::string& name, const std::string& tag);
+    void savePictureInBackground(const engine::HttpResponse& response, const std::string& fileName,
+                                 std::function<void(bool saved)> then);
+    void deliverSavedPictures();
 
     ServerDelegate* serverDelegate_ = nullptr;  // not owned; cleared when the delegate dies
     bool showWaitingScreen_ = true;
@@ -171,6 +180,9 @@ private:
     ReplyHandOver* delivering_ = nullptr;
     // Failures in a row of each portrait URL being asked again.
     std::map<std::string, int> portraitFailures_;
+    // Made with the first download; destroyed with the listener, which waits for the save in
+    // progress and drops what was not delivered.
+    std::unique_ptr<engine::BackgroundQueue> pictureSaves_;
 };
 
 }  // namespace caucora

@@ -224,10 +224,24 @@ TEST_F(PopUpLayerTest, TheWaitingIndicatorTurnsOncePerSecond) {
 }
 
 TEST_F(PopUpLayerTest, MissingPicturesLeaveTheDialogOutButStillSwallowTouches) {
+    int pressed = 0;
+    auto* below = engine::MenuItemSprite::create(engine::Sprite::create("Retry.png"), engine::Sprite::create("Retry.png"),
+                                                 [&pressed](engine::Ref*) { ++pressed; });
+    auto* menu = engine::Menu::create(below);
+    menu->setPosition(0, 0);
+    below->setPosition(100, 100);
+    scene_->addChild(menu);
+
     engine::FileUtils::getInstance()->setSearchPaths({});
     PopUpLayer* popUp = show(kPopUpNetworkFailure);
     EXPECT_EQ(popUp->getDialog(), nullptr);
     EXPECT_TRUE(logContains("PopUpLayer 4: no picture NetworkPopUp.png"));
+    frame();
+    tapNode(below);
+    EXPECT_EQ(pressed, 0) << "the shade without its dialog still keeps the touch";
+    popUp->removeFromParent();
+    tapNode(below);
+    EXPECT_EQ(pressed, 1);
 }
 
 }  // namespace

@@ -14,6 +14,12 @@ TEST_F(CMSqlTest, QuestionFileLivesInTheWritableDirectoryWithAWriteAheadLog) {
     EXPECT_TRUE(std::filesystem::exists(writableDir() + "caucora.sqlite"));
     EXPECT_EQ(store.queryRows("PRAGMA journal_mode").at(0).at(0), "wal");
     EXPECT_EQ(store.queryRows("PRAGMA synchronous").at(0).at(0), "1");  // NORMAL
+    // The store and its log are the player's alone.
+    namespace fs = std::filesystem;
+    for (const char* file : {"caucora.sqlite", "caucora.sqlite-wal"}) {
+        ASSERT_TRUE(fs::exists(writableDir() + file)) << file;
+        EXPECT_EQ(fs::status(writableDir() + file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
+    }
 }
 
 TEST_F(CMSqlTest, FailuresAreLoggedAndLeaveTheStoreUsable) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "MediaFixture.hpp"
@@ -75,6 +76,7 @@ TEST_F(ImageTest, RejectsBytesThatAreNotAUsablePicture) {
         {"a JPEG signature and junk", {0xFF, 0xD8, 0xFF, 0x00, 0x01, 0x02}},
         {"a truncated JPEG", {jpeg.begin(), jpeg.begin() + 20}},
         {"a header claiming 10000 x 10000", pngHeaderOnly(10000, 10000)},
+        {"a header with a zero height", pngHeaderOnly(10, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,13 +89,61 @@ TEST_F(ImageTest, RejectsBytesThatAreNotAUsablePicture) {
     // Sizes come from the header alone, and the cap applies before any decoding.
     const auto modest = pngHeaderOnly(1000, 700);
     EXPECT_EQ(Image::readSize(modest.data(), modest.size()), (PixelSize{1000, 700}));
-    const auto huge = pngHeaderOnly(10000, 10000);
-    EXPECT_EQ(Image::readSize(huge.data(), huge.size()), std::nullopt);
+    for (const auto& [width, height, accepted] : {std::tuple{4096u, 4096u, true}, std::tuple{4097u, 1u, false},
+                                                  std::tuple{1u, 4097u, false}, std::tuple{10000u, 10000u, false}}) {
+        const auto header = pngHeaderOnly(width, height);
+        EXPECT_EQ(Image::readSize(header.data(), header.size()).has_value(), accepted) << width << " x " << height;
+    }
     EXPECT_EQ(Image::readSizeOfFile(writeFile("page.png", html)), std::nullopt);
 
     Image missing;
     EXPECT_FALSE(missing.initWithImageFile("no-such-picture.png"));
     EXPECT_TRUE(logContains("no-such-picture.png"));
+}
+
+// tiny.jpg with its frame header claiming another size, padded by a comment segment to
+// `totalBytes`. libjpeg fills the missing scan data, so only the size decides.
+std::vector<unsigned char> jpegClaiming(std::vector<unsigned char> jpeg, unsigned width, unsigned height,
+                                        std::size_t totalBytes) {
+    for (std::size_t at = 2; at + 9 < jpeg.size(); ++at) {
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0) {
+            jpeg[at + 5] = static_cast<unsigned char>(height >> 8);
+            jpeg[at + 6] = static_cast<unsigned char>(height);
+            jpeg[at + 7] = static_cast<unsigned char>(width >> 8);
+            jpeg[at + 8] = static_cast<unsigned char>(width);
+            break;
+        }
+    }
+    const std::size_t padding = totalBytes - jpeg.size() - 4;
+    std::vector<unsigned char> comment = {0xFF, 0xFE, static_cast<unsigned char>((padding + 2) >> 8),
+                                          static_cast<unsigned char>(padding + 2)};
+    comment.resize(comment.size() + padding, 'x');
+    jpeg.insert(jpeg.begin() + 2, comment.begin(), comment.end());
+    return jpeg;
+}
+
+TEST_F(ImageTest, RefusesHostileJpegsCleanly) {
+    // A Huffman table definition that claims more codes than a table holds.
+    const std::vector<unsigned char> badTable = {0xFF, 0xD8, 0xFF, 0xC4, 0xF7, 0x01, 0x00, 0xF7, 0xF7};
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(badTable));
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_EQ(Image::readSize(badTable.data(), badTable.size()), std::nullopt);
+
+    // 1,006 bytes that would decode to 818 x 47,621 pixels (156 MB): refused from the header.
+    const auto jpeg = fixtureBytes("tiny.jpg");
+    const auto tall = jpegClaiming(jpeg, 818, 47621, 1006);
+    ASSERT_EQ(tall.size(), 1006u);
+    EXPECT_FALSE(image.initWithImageData(tall));
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_TRUE(logContains("818 x 47621"));
+    EXPECT_EQ(Image::readSize(tall.data(), tall.size()), std::nullopt);
+    // The same file within the limit decodes: the size alone was refused.
+    const auto modest = jpegClaiming(jpeg, 818, 40, 1006);
+    ASSERT_TRUE(image.initWithImageData(modest));
+    EXPECT_EQ(image.getPixelSize(), (PixelSize{818, 40}));
+    EXPECT_EQ(Image::readSizeOfFile(writeFile("modest.jpg", std::string(modest.begin(), modest.end()))),
+              (PixelSize{818, 40}));
 }
 
 TEST_F(ImageTest, SavesPngWithOrWithoutAlpha) {

@@ -6,6 +6,7 @@
 #include "engine/Label.hpp"
 #include "engine/Layer.hpp"
 #include "engine/Menu.hpp"
+#include "engine/RefPtr.hpp"
 #include "engine/MenuItem.hpp"
 #include "engine/Sprite.hpp"
 #include "lobby/AboutLayer.hpp"
@@ -108,32 +109,33 @@ TEST_F(MenuSceneTest, TheStoreShortcutOpensTheStoreOnceFromTheGamesList) {
 TEST_F(MenuSceneTest, SwitchingTabsBuildsTheScreenAnew) {
     MenuScene* scene = openLobby(kMenuScreenGamesList);
     answerGames(gamesReply({}));
-    const HomeMenuLayer* games = scene->getHomeMenuLayer();
+    // Held, so that a new layer can never take the old one's address.
+    const engine::RefPtr<HomeMenuLayer> games(scene->getHomeMenuLayer());
 
     tapItem(scene, UIMenuLayer::kStatisticsTabTag);
     EXPECT_EQ(scene->getCurrentScreen(), kMenuScreenStatistics);
     EXPECT_EQ(host().last("logEvent")->params->at("ACTION"), "Click Stats");
-    const engine::Node* statistics = scene->getScreenLayer();
-    ASSERT_NE(dynamic_cast<const StatMenuLayer*>(statistics), nullptr);
+    const engine::RefPtr<engine::Node> statistics(scene->getScreenLayer());
+    ASSERT_NE(dynamic_cast<const StatMenuLayer*>(statistics.get()), nullptr);
     ASSERT_EQ(sentCount(kRequestGameStatsByCandidateAndCategory), 1u);
     failPending(kRequestGameStatsByCandidateAndCategory, 500);
 
     tapItem(scene, UIMenuLayer::kSettingsTabTag);
     EXPECT_EQ(scene->getCurrentScreen(), kMenuScreenSettings);
     tapItem(scene, UIMenuLayer::kStatisticsTabTag);
-    EXPECT_NE(scene->getScreenLayer(), statistics);
+    EXPECT_NE(scene->getScreenLayer(), statistics.get());
     EXPECT_EQ(sentCount(kRequestGameStatsByCandidateAndCategory), 2u) << "the new statistics ask again";
     failPending(kRequestGameStatsByCandidateAndCategory, 500);
 
     tapItem(scene, UIMenuLayer::kGamesTabTag);
     ASSERT_NE(scene->getHomeMenuLayer(), nullptr);
-    EXPECT_NE(scene->getHomeMenuLayer(), games);
+    EXPECT_NE(scene->getHomeMenuLayer(), games.get());
     EXPECT_EQ(sentCount(kRequestGetMyGames), 2u) << "the new games list loads its games";
 
     // Pressing the tab of the screen shown does nothing.
-    const HomeMenuLayer* again = scene->getHomeMenuLayer();
+    const engine::RefPtr<HomeMenuLayer> again(scene->getHomeMenuLayer());
     tapItem(scene, UIMenuLayer::kGamesTabTag);
-    EXPECT_EQ(scene->getHomeMenuLayer(), again);
+    EXPECT_EQ(scene->getHomeMenuLayer(), again.get());
 }
 
 TEST_F(MenuSceneTest, ReturningToTheForegroundReloadsOnlyAGamesListOnScreen) {
@@ -152,10 +154,10 @@ TEST_F(MenuSceneTest, ReturningToTheForegroundReloadsOnlyAGamesListOnScreen) {
 TEST_F(MenuSceneTest, APushNotificationRebuildsTheGamesListOnScreen) {
     MenuScene* scene = openLobby(kMenuScreenGamesList);
     answerGames(gamesReply({}));
-    const HomeMenuLayer* before = scene->getHomeMenuLayer();
+    const engine::RefPtr<HomeMenuLayer> before(scene->getHomeMenuLayer());  // held: its address stays its own
     ASSERT_TRUE(deliverHostReply("handlePushNotification", {{"action", "2"}}));
     frame();
-    EXPECT_NE(scene->getHomeMenuLayer(), before);
+    EXPECT_NE(scene->getHomeMenuLayer(), before.get());
     answerPending(kRequestBadgeCountToZero, envelope(1));  // the push's own reset goes first
     EXPECT_EQ(sentCount(kRequestGetMyGames), 2u);
 

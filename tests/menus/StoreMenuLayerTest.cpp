@@ -40,7 +40,9 @@ protected:
         for (const std::string& body : sentBodies(kRequestUpdateUserPowers)) {
             rapidjson::Document d;
             d.Parse(body.c_str());
-            for (auto& m : d.GetObject()) {
+            // Indexed: RapidJSON's iterator comparison is ambiguous under C++20 with clang.
+            for (rapidjson::SizeType i = 0; i < d.MemberCount(); ++i) {
+                const auto& m = d.MemberBegin()[i];
                 const std::string name = m.name.GetString();
                 if (name == "user_id" || name == "plusminus") continue;
                 out.push_back(name + "=" + m.value.GetString() + "/" + d["plusminus"].GetString());

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "account/SplashScene.hpp"
 #include "engine/FileUtils.hpp"
@@ -184,6 +186,38 @@ TEST_F(PictureDownloadTest, AFacebookPictureThatDoesNotArriveIsDropped) {
     EXPECT_EQ(transport().sent().size(), 2u);
     EXPECT_FALSE(stored("77.png"));
     EXPECT_FALSE(stored("78.png"));
+    EXPECT_EQ(delegate.calls(), 0u);
+}
+
+TEST_F(PictureDownloadTest, PicturesAreSavedOffTheMainThreadAndDeliveredInTheOrderTheyArrived) {
+    runScene(SplashScene::create(0));
+    for (const char* id : {"11", "12", "13", "14"}) download(id, kImageTypeCandidate);
+    // Answered together; 13 is a table-overrunning JPEG, 14 a PNG whose header claims 70000 pixels across.
+    const std::string badTable = {'\xff', '\xd8', '\xff', '\xc4', '\xf7', '\x01', '\x00', '\xf7', '\xf7'};
+    std::string wide = pngBytes(4, 4);
+    wide.replace(16, 4, std::string{'\x00', '\x01', '\x11', '\x70'});
+    for (const auto& [id, bytes] : {std::pair<std::string, std::string>{"12", pngBytes(3, 3)}, {"11", pngBytes(4, 4)},
+                                    {"13", badTable}, {"14", wide}}) {
+        ASSERT_TRUE(transport().answer(*transport().findPendingByUrl("/" + id + ".png"), 200, bytes));
+    }
+    frame();
+    EXPECT_EQ(delegate.calls(), 0u) << "saving happens on the worker, delivery in a later frame";
+    ServerListener::getInstance()->finishPictureSaves();
+    EXPECT_EQ(deliveredNames(), (std::vector<std::string>{"12", "11"}));
+    EXPECT_TRUE(stored("11.png"));
+    EXPECT_FALSE(stored("13.png"));
+    EXPECT_FALSE(stored("14.png"));
+    advance(0.6f);
+    EXPECT_EQ(pendingPictureCount(), 2u) << "the refused pictures are asked for again";
+}
+
+TEST_F(PictureDownloadTest, AListenerGoneWhileAPictureIsSavedIsToldNothing) {
+    runScene(SplashScene::create(0));
+    download("21", kImageTypeCandidate);
+    ASSERT_TRUE(transport().answer(*transport().findPendingByUrl("/21.png"), 200, pngBytes(4, 4)));
+    frame();
+    ServerListener::destroyInstance();  // waits for the save in progress, drops its delivery
+    advance(0.5f);
     EXPECT_EQ(delegate.calls(), 0u);
 }
 

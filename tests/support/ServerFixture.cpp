@@ -1,5 +1,7 @@
 #include "support/ServerFixture.hpp"
 
+#include "net/ServerListener.hpp"
+
 #include <gtest/gtest.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -132,6 +134,8 @@ bool ServerFixture::answerPicture(const std::string& urlFragment, const std::str
         if (!sent->isQueued() && sent->url().find(urlFragment) != std::string::npos) {
             transport_->answer(*sent, 200, bytes);
             frame();
+            // The picture is decoded and saved on a worker: wait for it, as a later frame would.
+            if (auto* listener = caucora::ServerListener::getInstanceIfExists()) listener->finishPictureSaves();
             return true;
         }
     }

@@ -3,8 +3,9 @@
 //
 // Only PNG and JPEG are accepted; anything else (an HTML error page, a truncated download,
 // another format) makes the init functions return false and leaves the image empty. Pictures
-// larger than kMaxPixels are refused before any pixel memory is taken, so a hostile header
-// cannot ask for gigabytes.
+// wider or taller than kMaxSide are refused from their header, before any pixel memory is
+// taken, so a small hostile file cannot ask for hundreds of megabytes. Decoding is done by
+// libpng and libjpeg-turbo; no library error escapes as a crash.
 //
 // Usage, for a downloaded picture:
 //   Image image;
@@ -32,8 +33,9 @@ class Image : public Ref {
 public:
     enum class Format { Unknown, Png, Jpeg };
 
-    // The largest picture accepted (width × height); 8192 × 8192.
-    static constexpr long long kMaxPixels = 8192LL * 8192LL;
+    // The longest side accepted, in pixels: 4096 × 4096 is 64 MiB of RGBA at most, well over
+    // any portrait or sprite sheet the game uses.
+    static constexpr int kMaxSide = 4096;
 
     static Image* create() { return createAutoreleased<Image>(); }
     bool init() { return true; }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <typeinfo>
 
 #include "NodeSearch.hpp"
@@ -13,12 +14,14 @@
 #include "engine/MenuItem.hpp"
 #include "account/RegisterWithUsScene.hpp"
 #include "account/SignUpScene.hpp"
+#include "account/SplashLayer.hpp"
 #include "account/SplashScene.hpp"
 #include "engine/Director.hpp"
 #include "engine/Scene.hpp"
 #include "engine/TransitionScene.hpp"
 #include "game/CMGameScene.hpp"
 #include "game/GameWonScene.hpp"
+#include "game/ReportRetryPopUp.hpp"
 #include "game/MapScene.hpp"
 #include "game/StateCompletitionScene.hpp"
 #include "lobby/CMChallengeScene.hpp"
@@ -70,6 +73,7 @@ void Robot::acted(double pause) {
     nextActionAt_ = now_ + pause;
     lastProgressAt_ = now_;
     lastProgressWall_ = std::chrono::steady_clock::now();
+    recoveryLevel_ = 0;
 }
 
 Robot::GameRecord& Robot::currentGame() {
@@ -96,7 +100,7 @@ void Robot::gameOver(bool won, const std::string& how) {
 }
 
 void Robot::step() {
-    if (finished_) return;
+    if (finished_ || restartRequested_) return;
     if (options_.round.empty()) return finish();
     engine::Director* director = engine::Director::getInstance();
     now_ = director->getGameTime();
@@ -117,6 +121,7 @@ void Robot::step() {
         sceneSince_ = now_;
         lastProgressAt_ = now_;
         lastProgressWall_ = std::chrono::steady_clock::now();
+        recoveryLevel_ = 0;
         visit_ = Visit{};
         scenesSeen_.push_back(sceneName(scene));
         say("robot: scene " + scenesSeen_.back());
@@ -127,13 +132,14 @@ void Robot::step() {
              sceneName(scene));
         return;
     }
+    if (recover(scene, idle.count())) return;
     if (now_ - sceneSince_ < kSettle || now_ < nextActionAt_) return;
     // A request is on its way: the waiting indicator swallows every touch until it returns.
     if (scene->getChildByTag(kWaitingPopUpTag)) return;
     if (handleOverlays(scene)) return;
     if (goal_ >= options_.round.size()) return onRoundOver(scene);
 
-    if (dynamic_cast<SplashScene*>(scene)) return;  // it leaves by itself once the data is current
+    if (dynamic_cast<SplashScene*>(scene)) return onSplash(scene);
     if (dynamic_cast<SignUpScene*>(scene)) return onSignUp(scene);
     if (dynamic_cast<RegisterWithUsScene*>(scene)) return onRegistration(scene);
     if (dynamic_cast<CandidateSelectionScene*>(scene)) {
@@ -150,6 +156,91 @@ void Robot::step() {
     fail("unexpected screen " + sceneName(scene));
 }
 
+bool Robot::recover(engine::Scene* scene, double idleSeconds) {
+    const double every = options_.recoverAfterSeconds;
+    if (every <= 0 || idleSeconds < every * (recoveryLevel_ + 1)) return false;
+    ++recoveryLevel_;
+    // Progress stays where it was: a step that helps shows as a change of screen or a touch.
+    if (recoveryLevel_ >= 2 && options_.restartApp && restarts_ < options_.maxRestarts) {
+        ++restarts_;
+        say("robot: no progress on " + sceneName(scene) + ", restarting the app");
+        restartRequested_ = true;
+        options_.restartApp();
+        return true;
+    }
+    if (options_.sendToBackgroundAndBack) {
+        say("robot: no progress on " + sceneName(scene) + ", to the background and back");
+        options_.sendToBackgroundAndBack();
+        return true;
+    }
+    return false;
+}
+
+void Robot::onSplash(engine::Scene* scene) {
+    // It leaves by itself once the data is current; a stop shows a Retry button.
+    if (!tapNode(findItem(scene, SplashLayer::kRetryButtonTag))) return;
+    say("robot: splash stopped, retrying");
+    acted(2.0);
+}
+
+std::string Robot::saveState() const {
+    std::ostringstream out;
+    out << "caucora-robot-state 1\n"
+        << "email " << options_.email << "\n"
+        << "goal " << goal_ << "\n"
+        << "created " << (gameCreated_ ? 1 : 0) << "\n"
+        << "baseline " << completedBaseline_ << "\n"
+        << "outcome " << shownOutcome_ << "\n"
+        << "typed " << (typedEmail_ ? 1 : 0) << "\n"
+        << "restarts " << restarts_ << "\n";
+    for (const GameRecord& game : games_) {
+        out << "game " << game.mode << ' ' << game.over << ' ' << game.won << ' ' << game.questions << ' '
+            << game.rightAnswers << ' ' << game.statesDecided << "\n";
+    }
+    return out.str();
+}
+
+bool Robot::loadState(const std::string& text) {
+    std::istringstream in(text);
+    std::string magic;
+    int version = 0;
+    if (!(in >> magic >> version) || magic != "caucora-robot-state" || version != 1) return false;
+    std::string email;
+    std::size_t goal = 0;
+    int created = 0, baseline = 0, outcome = -1, typed = 0, restarts = 0;
+    std::vector<GameRecord> games;
+    std::string key;
+    while (in >> key) {
+        bool read = true;
+        if (key == "email") read = static_cast<bool>(in >> email);
+        else if (key == "goal") read = static_cast<bool>(in >> goal);
+        else if (key == "created") read = static_cast<bool>(in >> created);
+        else if (key == "baseline") read = static_cast<bool>(in >> baseline);
+        else if (key == "outcome") read = static_cast<bool>(in >> outcome);
+        else if (key == "typed") read = static_cast<bool>(in >> typed);
+        else if (key == "restarts") read = static_cast<bool>(in >> restarts);
+        else if (key == "game") {
+            GameRecord game;
+            read = static_cast<bool>(in >> game.mode >> game.over >> game.won >> game.questions >> game.rightAnswers >>
+                                     game.statesDecided);
+            games.push_back(game);
+        } else {
+            read = false;
+        }
+        if (!read) return false;
+    }
+    if (email.empty() || goal > options_.round.size()) return false;
+    options_.email = email;
+    goal_ = goal;
+    gameCreated_ = created != 0;
+    completedBaseline_ = baseline;
+    shownOutcome_ = outcome;
+    typedEmail_ = typed != 0;
+    restarts_ = restarts;
+    games_ = std::move(games);
+    return true;
+}
+
 bool Robot::handleOverlays(engine::Scene* scene) {
     // A first-visit hint swallows every touch; each tap shows its next page.
     if (scene->getChildByTag(TutorialLayer::kTag)) {
@@ -158,6 +249,12 @@ bool Robot::handleOverlays(engine::Scene* scene) {
         const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
         tapAt(engine::Vec2{visible.width / 2, visible.height / 2});
         acted();
+        return true;
+    }
+    // The end report of a question was lost: the pop-up sends it again.
+    if (auto* lost = findFirstOfType<ReportRetryPopUp>(scene)) {
+        if (tapNode(findItem(lost, ReportRetryPopUp::kRetryItemTag))) say("robot: report lost, trying again");
+        acted(2.0);
         return true;
     }
     PopUpLayer* popUp = findFirstOfType<PopUpLayer>(scene);

@@ -9,7 +9,15 @@
 // create a Super Tuesday game and play it to the end (another list of games can be given);
 // then open the statistics tab and read out what it shows. Overlays are handled as a person
 // would: first-visit hints are tapped through, the voting offer is declined, the network
-// notice is retried, and nothing is touched while the waiting indicator is up.
+// notice, a lost report's pop-up and the splash's Retry are retried, and nothing is touched
+// while the waiting indicator is up.
+//
+// Recovery. When its screen makes no progress it does what a player does: a games list that
+// shows nothing to do is looked at again (another tab and back), a create-game screen that
+// never opened its map is closed (the list then shows whether the game exists), and after
+// `recoverAfterSeconds` without any change the app is sent to the background and brought
+// back; after twice as long again the app is restarted on the same data (`restartApp`), and
+// the robot carries on with its round from its saved state (`saveState`, `loadState`).
 //
 // Answers: for each question the robot knows the answer with probability `knowledge` (it
 // looks the question up in the question store the screen picked it from); otherwise it
@@ -53,6 +61,13 @@ public:
         bool showStatistics = true;
         // Each transcript line (scenes, questions, answers, scores, results).
         std::function<void(const std::string&)> transcript;
+        // Real seconds without progress before each recovery step (see above).
+        double recoverAfterSeconds = 8;
+        // What a person does with the app itself; either may be left empty (that step is
+        // skipped). `restartApp` quits this run; the caller starts the app again.
+        std::function<void()> sendToBackgroundAndBack;
+        std::function<void()> restartApp;
+        int maxRestarts = 3;  // in the whole round; past them the robot stays and may fail as stuck
     };
 
     // One game of the round, as the robot saw it.
@@ -71,6 +86,8 @@ public:
     void step();
 
     bool finished() const { return finished_; }
+    // The robot asked for the app to be restarted (`restartApp`); this run's robot does no more.
+    bool restartRequested() const { return restartRequested_; }
     bool succeeded() const { return finished_ && failure_.empty(); }
     const std::string& failure() const { return failure_; }
     // 0 after a whole round, 1 otherwise.
@@ -86,12 +103,22 @@ public:
     // The class name of a scene without the namespace, as the transcript prints it.
     static std::string sceneName(const engine::Scene* scene);
 
+    // The round so far as text (address, games, where in the round), for a restarted app's
+    // robot to carry on; `loadState` refuses a text it did not write (false, nothing changed).
+    std::string saveState() const;
+    bool loadState(const std::string& text);
+    // Restarts asked for so far, this run's included.
+    int restarts() const { return restarts_; }
+
 private:
     void say(const std::string& line);
     void fail(const std::string& why);
     void finish();
     void acted(double pause = kPause);
     bool handleOverlays(engine::Scene* scene);
+    // The recovery ladder; true when it acted.
+    bool recover(engine::Scene* scene, double idleSeconds);
+    void onSplash(engine::Scene* scene);
     int goalMode() const { return goal_ < options_.round.size() ? options_.round[goal_] : 0; }
     GameRecord& currentGame();
     void gameOver(bool won, const std::string& how);
@@ -118,6 +145,7 @@ private:
         bool hintSeen = false;
         const engine::Node* listLayer = nullptr;  // the games list layer last looked at
         std::chrono::steady_clock::time_point listShownAt{};
+        std::chrono::steady_clock::time_point arrivedAt = std::chrono::steady_clock::now();
     };
 
     static constexpr double kSettle = 0.5;  // seconds a new screen is left alone first
@@ -130,6 +158,10 @@ private:
     bool gameCreated_ = false;         // a game of the goal's mode was asked for
     int completedBaseline_ = 0;        // completed rows of the goal's mode before its game
     int shownOutcome_ = -1;            // the game-won screen's verdict: 1 won, 0 lost, -1 none
+    int emptyLooks_ = 0;               // games-list looks in a row that did not list the created game
+    int recoveryLevel_ = 0;            // recovery steps taken since the last progress
+    int restarts_ = 0;
+    bool restartRequested_ = false;
     bool typedEmail_ = false;
     std::vector<std::string> scenesSeen_;
     std::vector<std::string> statistics_;

@@ -29,12 +29,18 @@ constexpr int kGamesTabTag = UIMenuLayer::kGamesTabTag;
 constexpr int kStatisticsTabTag = UIMenuLayer::kStatisticsTabTag;
 constexpr int kRandomTag = CMChallengeLayer::kRandomTag;
 constexpr int kPlayNowTag = CMChallengeLayer::kPlayNowTag;
+constexpr int kCloseTag = CMChallengeLayer::kCloseTag;
 constexpr int kFullPrimaryTag = CMChallengeLayer::kFullPrimaryTag;
 constexpr int kSuperTuesdayTag = CMChallengeLayer::kSuperTuesdayTag;
 
 // How long (real time: the opponent plays on the server) a game may stay on "Their Turn"
 // before the robot looks at the list again.
 constexpr std::chrono::seconds kReloadAfter{3};
+// Looks at a list that does not show a game the robot asked for before it asks again.
+constexpr int kLooksBeforeCreatingAgain = 3;
+// How long the create-game screen may wait for its new game's map before the robot closes
+// it and looks for the game in the list.
+constexpr std::chrono::seconds kCreateGameWait{6};
 
 // One game row of the list as it is shown.
 struct ListedGame {
@@ -131,23 +137,34 @@ void Robot::onGamesList(engine::Scene* scene) {
                         "listed as completed, " + (lastCompleted ? lastCompleted->scores : std::string()));
     }
     if (gameCreated_ && yourTurn) {
+        emptyLooks_ = 0;
         if (tapNode(yourTurn->row)) {
             say("robot: opening the game (" + yourTurn->scores + ")");
             acted();
         }
         return;
     }
-    if (gameCreated_ && theirTurn) {
-        // The opponent is playing: look again a little later. Another tab and back rebuilds
-        // the list (the lobby comes back to the games by itself, see onMenu).
+    if (gameCreated_) {
+        // The opponent is playing, or the list has not caught up (a reply lost on the way):
+        // look again a little later. Another tab and back rebuilds the list (the lobby comes
+        // back to the games by itself, see onMenu).
         if (std::chrono::steady_clock::now() - visit_.listShownAt < kReloadAfter) return;
+        if (theirTurn) {
+            emptyLooks_ = 0;
+        } else if (++emptyLooks_ > kLooksBeforeCreatingAgain) {
+            // Never listed: the creation did not reach the server.
+            say("robot: the new game is not listed, creating it again");
+            gameCreated_ = false;
+            emptyLooks_ = 0;
+            return;
+        }
         if (tapNode(findItem(menu->getTabBar(), kStatisticsTabTag))) {
-            say("robot: opponent's turn (" + theirTurn->scores + "), looking again");
+            say(theirTurn ? "robot: opponent's turn (" + theirTurn->scores + "), looking again"
+                          : std::string("robot: the game is not listed yet, looking again"));
             acted();
         }
         return;
     }
-    if (gameCreated_) return;  // created, but not listed yet
     if (tapNode(findItem(findByTagPath(screen, {kHeaderTag, kCreateGameMenuTag}), kCreateGameTag))) {
         say("robot: create game");
         acted();
@@ -161,9 +178,18 @@ void Robot::onRoundOver(engine::Scene* scene) {
         if (tapNode(findItem(menu->getTabBar(), kStatisticsTabTag))) acted();
         return;
     }
-    // The table exists once the server's statistics are in.
+    // The table exists once the server's statistics are in; without them, back to the games
+    // and here again asks for them anew.
     auto* table = findFirstOfType<engine::TableView>(menu->getChildByTag(kScreenLayerTag));
-    if (!table) return;
+    if (!table) {
+        if (std::chrono::steady_clock::now() - visit_.arrivedAt < kReloadAfter) return;
+        if (tapNode(findItem(menu->getTabBar(), kGamesTabTag))) {
+            say("robot: no statistics yet, looking again");
+            visit_.arrivedAt = std::chrono::steady_clock::now();
+            acted();
+        }
+        return;
+    }
     for (int index = 0; index < table->getNumberOfCells(); ++index) {
         std::string row;
         for (const std::string& text : labelTexts(table->cellAtIndex(index))) row += (row.empty() ? "" : " ") + text;
@@ -193,7 +219,14 @@ void Robot::onCreateGame(engine::Scene* scene) {
             currentGame();
             break;
         default:
-            return;  // waiting for the new game's map
+            // Waiting for the new game's map. A creation whose reply was lost never opens it:
+            // back to the list, which shows whether the game exists.
+            if (std::chrono::steady_clock::now() - visit_.arrivedAt < kCreateGameWait) return;
+            if (tapNode(findItem(scene, kCloseTag))) {
+                say("robot: no new game, back to the list");
+                acted();
+            }
+            return;
     }
     ++visit_.step;
     acted();

@@ -3,11 +3,14 @@
 // scene change, message box, host message and log line.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -29,6 +32,28 @@ namespace {
 
 volatile sig_atomic_t quitRequested = 0;
 void onSignal(int) { quitRequested = 1; }
+
+// A robot that restarts the app hands its round to the next run through this file in the
+// data folder; the variable tells the next run to take it up.
+constexpr const char* kRobotStateFile = "robot-round.txt";
+constexpr const char* kResumeVariable = "CAUCORA_ROBOT_RESUME";
+
+// The same program with the same arguments, on the same data folder: a new process, as when
+// the system ends the app and the player opens it again. Nothing is torn down first (a screen
+// left in an orderly way would forget its visit); stored settings are durable already.
+void restartAsKilled(char** argv) {
+    std::fflush(stdout);
+    setenv(kResumeVariable, "1", 1);
+    execv("/proc/self/exe", argv);
+    std::fprintf(stderr, "caucora: cannot start again\n");
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 }  // namespace
 
@@ -74,6 +99,7 @@ int main(int argc, char** argv) {
 
     caucora::GameScreens::install();
     int exitCode = 0;
+    const std::string robotStatePath = options->dataDir + kRobotStateFile;
     {
         caucora::GameApplication app;
         if (!app.run()) {
@@ -91,7 +117,20 @@ int main(int argc, char** argv) {
             robotOptions.knowledge = options->robotKnowledge;
             robotOptions.timeLimitSeconds = options->timeLimitSeconds;
             robotOptions.transcript = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+            robotOptions.sendToBackgroundAndBack = [&app] {
+                app.applicationDidEnterBackground();
+                app.applicationWillEnterForeground();
+            };
+            robotOptions.restartApp = [] {};  // the loop below ends and the runner starts again
             robot = std::make_unique<caucora::desktop::Robot>(robotOptions);
+            const char* resume = std::getenv(kResumeVariable);
+            if (resume && std::string(resume) == "1") {
+                if (robot->loadState(readFile(robotStatePath))) {
+                    std::printf("robot: carrying on with its round after a restart\n");
+                } else {
+                    std::printf("robot: no round to carry on in %s, starting afresh\n", robotStatePath.c_str());
+                }
+            }
             std::printf("robot: playing as %s\n", robot->email().c_str());
         }
 
@@ -108,6 +147,11 @@ int main(int argc, char** argv) {
             if (robot) {
                 robot->step();
                 if (robot->finished()) break;
+                if (robot->restartRequested()) {
+                    std::ofstream(robotStatePath, std::ios::trunc) << robot->saveState();
+                    restartAsKilled(argv);
+                    return 1;
+                }
             }
             if (!options->fast) {
                 nextFrame += std::chrono::microseconds(16667);

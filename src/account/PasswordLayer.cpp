@@ -1,5 +1,6 @@
 #include "account/PasswordLayer.hpp"
 
+#include "account/RespondingFailed.hpp"
 #include "account/AccountReplies.hpp"
 #include "account/FacebookSignUp.hpp"
 #include "account/PasswordScene.hpp"
@@ -201,7 +202,7 @@ void PasswordLayer::loggedOut() {
     engine::Director::getInstance()->replaceScene(engine::TransitionRotoZoom::create(0.5f, SignUpScene::create()));
 }
 
-void PasswordLayer::serverListenerResponseFaliure() {}
+void PasswordLayer::serverListenerResponseFaliure() { showRespondingFailed(); }
 
 void PasswordLayer::serverResponseError(int, std::string successText) { engine::messageBox(successText, "ERROR"); }
 

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include "account/RespondingFailed.hpp"
 #include "account/FacebookSignUp.hpp"
 #include "account/PasswordScene.hpp"
 #include "account/ScreenParts.hpp"
@@ -113,7 +114,7 @@ void RegisterWithUsLayer::serverResponseComplete(const std::string& json, std::s
     engine::Director::getInstance()->replaceScene(PasswordScene::create(values, kRegistrationLogin));
 }
 
-void RegisterWithUsLayer::serverListenerResponseFaliure() {}
+void RegisterWithUsLayer::serverListenerResponseFaliure() { showRespondingFailed(); }
 
 void RegisterWithUsLayer::serverResponseError(int, std::string successText) { engine::messageBox(successText, "ERROR"); }
 

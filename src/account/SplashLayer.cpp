@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include "account/RespondingFailed.hpp"
 #include "account/ScreenParts.hpp"
 #include "account/SignUpScene.hpp"
 #include "app/NativeBridge.hpp"
@@ -19,6 +20,8 @@
 #include "engine/FileUtils.hpp"
 #include "engine/Label.hpp"
 #include "engine/Log.hpp"
+#include "engine/Menu.hpp"
+#include "engine/MenuItemSprite.hpp"
 #include "engine/Sprite.hpp"
 #include "engine/UserDefault.hpp"
 #include "engine/Utf8.hpp"
@@ -121,6 +124,7 @@ void SplashLayer::networkActivated() {
     if (leaving_) return;
     if (splash_) {
         splash_->removeChildByTag(kErrorPanelTag);
+        splash_->removeChildByTag(kRetryButtonTag);
         addIndicator();
     }
     NativeBridge* bridge = NativeBridge::shared();
@@ -315,6 +319,7 @@ void SplashLayer::serverResponseComplete(const std::string& json, std::string su
 
 void SplashLayer::serverListenerResponseFaliure() {
     if (splash_) splash_->removeChildByTag(kIndicatorTag);
+    showErrorPanel(kRespondingFailedText);
 }
 
 void SplashLayer::serverResponseError(int, std::string successText) { showErrorPanel(successText); }
@@ -339,6 +344,19 @@ void SplashLayer::showErrorPanel(const std::string& text) {
         panel->addChild(label);
     }
     splash_->addChild(panel, 1, kErrorPanelTag);
+
+    splash_->removeChildByTag(kRetryButtonTag);
+    // Queued: the tap's own menu is removed by the restart it starts.
+    engine::MenuItemSprite* retry = parts::makeImageButton("Retry.png", kRetryButtonTag, [this](engine::Ref*) {
+        Utility::playButtonSound();
+        runAction(engine::CallFunc::create([this] { networkActivated(); }));
+    });
+    if (!retry) return;
+    auto* menu = engine::Menu::createWithItem(retry);
+    // In the free band under the title, clear of the logo.
+    menu->setPosition(splashSize.width / 2, 0.2f * splashSize.height);
+    retry->setPosition(0, 0);
+    splash_->addChild(menu, 1, kRetryButtonTag);
 }
 
 }  // namespace caucora

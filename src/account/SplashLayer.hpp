@@ -12,8 +12,10 @@
 //     logged out → sign-up; a question screen was interrupted → that question screen;
 //     quick action 0 → the games list; quick action 1 → game creation.
 // A server error shows its text on a panel and stops the chain; a failure removes the busy
-// indicator and stops it. Either way the next "NETWORK_STATUS" starts again from the top,
-// clearing the panel and bringing the indicator back.
+// indicator, says "Check Network Or Try Again " on the panel and stops it. Either way a Retry
+// button (tag 702) shows low on the splash, and it, like the next "NETWORK_STATUS", starts again
+// from the top, clearing the panel and bringing the indicator back: a stop that the network
+// did not cause still has a way on.
 //
 // Pictures are counted per candidate list: a restart counts afresh, and a picture counts once
 // however often it arrives, so a restarted chain still knows when every picture is there.
@@ -37,6 +39,7 @@ class SplashLayer : public CMLayerParent, public ServerDelegate {
 public:
     static constexpr int kIndicatorTag = 700;
     static constexpr int kErrorPanelTag = 701;
+    static constexpr int kRetryButtonTag = 702;
     static constexpr const char* kHostGroup = "SplashLayer";
 
     // Candidate pictures known to be on the device for the current candidate lists.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "account/RespondingFailed.hpp"
 #include "account/AccountReplies.hpp"
 #include "account/ScreenParts.hpp"
 #include "app/User.hpp"
@@ -373,7 +374,7 @@ void UpdateDetailLayer::serverResponseComplete(const std::string& json, std::str
     engine::Director::getInstance()->replaceScene(MenuScene::create(kMenuScreenGamesList));
 }
 
-void UpdateDetailLayer::serverListenerResponseFaliure() {}
+void UpdateDetailLayer::serverListenerResponseFaliure() { showRespondingFailed(); }
 
 void UpdateDetailLayer::serverResponseError(int, std::string successText) { engine::messageBox(successText, "ERROR"); }
 

@@ -4,6 +4,8 @@
 
 #include "game/CMGameLayer.hpp"
 
+#include <optional>
+
 #include "app/NativeBridge.hpp"
 #include "app/Utility.hpp"
 #include "data/CMSql.hpp"
@@ -23,6 +25,7 @@
 #include "engine/Scene.hpp"
 #include "engine/Sprite.hpp"
 #include "game/CMHudGameLayer.hpp"
+#include "game/PendingReport.hpp"
 #include "game/Pictures.hpp"
 #include "game/TurnRules.hpp"
 #include "lobby/MenuScene.hpp"
@@ -76,9 +79,10 @@ CMGameLayer* CMGameLayer::create(const engine::ValueMap& parameters) {
 bool CMGameLayer::init(const engine::ValueMap& parameters) {
     if (!CMLayerParent::init()) return false;
     parameters_ = parameters;
-    gameMode_ = intParam(params::kGameMode) == kGameModeSuperTuesday ? kGameModeSuperTuesday : kGameModeFullPrimary;
-    maximumTime_ = intParam(params::kMaximumTime);
-    maximumQuestion_ = intParam(params::kMaximumQuestion);
+    visit_ = QuestionVisit::read(parameters_);
+    gameMode_ = visit_.gameMode;
+    maximumTime_ = visit_.maximumTime;
+    maximumQuestion_ = visit_.maximumQuestion;
     popUpCountdown_ = kPopUpCountdownStart;
     tickCount_ = 0;
     questionNumber_ = 1;
@@ -97,10 +101,17 @@ bool CMGameLayer::init(const engine::ValueMap& parameters) {
     return true;
 }
 
-const engine::Value& CMGameLayer::param(const char* key) const {
-    static const engine::Value kMissing;
-    const auto found = parameters_.find(key);
-    return found == parameters_.end() ? kMissing : found->second;
+bool CMGameLayer::moveTo(QuestionPhase next) {
+    if (!isAllowedMove(phase_, next)) {
+        engine::log("Question screen: no move from %s to %s", questionPhaseName(phase_), questionPhaseName(next));
+        return false;
+    }
+    phase_ = next;
+    return true;
+}
+
+bool CMGameLayer::isQuestionOpen() const {
+    return phase_ == QuestionPhase::Asking || phase_ == QuestionPhase::Feedback || phase_ == QuestionPhase::TimeUpOffer;
 }
 
 std::string CMGameLayer::superTuesdayCategoryText() const {
@@ -113,8 +124,7 @@ void CMGameLayer::onEnter() {
     CMLayerParent::onEnter();
     networkListener_ = getEventDispatcher()->addCustomEventListener(
         SharedNode::kNetworkStatusEvent, [this](engine::EventCustom*) { networkActivated(); });
-    if (built_) return;  // entered again after a move: the question is already on screen
-    built_ = true;
+    if (phase_ != QuestionPhase::Building) return;  // entered again after a move: the question is on screen
 
     const engine::Size visible = Utility::getVisibleSize();
     const engine::Vec2 origin = Utility::getOrigin();
@@ -132,12 +142,19 @@ void CMGameLayer::onEnter() {
     CMSql::shared()->makeConnection();
 
     if (resumedAfterTermination_) {
-        reportInterruptedVisit();
+        // A report that went before the termination goes again as it was; otherwise the
+        // question on screen then is reported as interrupted.
+        if (std::optional<PendingReport> pending = PendingReport::load(visit_.gameId)) {
+            resendPendingReport(*pending);
+        } else {
+            reportInterruptedVisit();
+        }
         return;
     }
+    moveTo(QuestionPhase::Asking);
     if (gameMode_ == kGameModeFullPrimary) {
         if (hud_) hud_->setVisibleQuestionLabel(false);
-        if (!getQuestionFromDatabase(textParam(params::kQuestionCategory))) return;
+        if (!getQuestionFromDatabase(visit_.questionCategoryText)) return;
     } else {
         Utility::incrementSuperTuesdayPlayedCount();
         if (hud_) {
@@ -223,8 +240,7 @@ bool CMGameLayer::getQuestionFromDatabase(const std::string& category) {
 }
 
 void CMGameLayer::leaveForMissingQuestions() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (phase_ == QuestionPhase::Leaving) return;
     stopTick();
     if (answerMenu_) answerMenu_->setEnabled(false);
     if (hud_) hud_->setMenuPowerWorking(false);
@@ -348,11 +364,10 @@ void CMGameLayer::setToNormal() {
 // ---- the network ----
 
 void CMGameLayer::networkActivated() {
-    if (getTimeUpPopUp()) return;  // the pop-up ends the question itself
-    if (reportDropped_) {
-        sendReport(lastReport_);
-    } else if (!reportMade_ && !getActionByTag(kAfterPickActionTag)) {
-        // A pick on show ends the question itself, even when it came at 0 s.
+    if (phase_ == QuestionPhase::ReportFailed) {
+        retryReport();
+    } else if (phase_ == QuestionPhase::Asking) {
+        // A pick on show or the time-up offer ends the question itself.
         checkTimeUp();
     }
 }

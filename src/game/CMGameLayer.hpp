@@ -17,6 +17,15 @@
 // reports that interrupted visit instead of playing (the question counts as wrong in Full
 // Primary; in Super Tuesday the answers given so far count).
 //
+// Where the visit stands is one QuestionPhase (QuestionPhase.hpp), changed only through
+// `moveTo`, which refuses the moves the phase does not allow. The end report's wait always
+// ends: a reply moves on to the next screen (an error reply to the games list); a failed
+// exchange, a reply that is no JSON, or a report the offline channel dropped puts up the
+// retry pop-up (ReportRetryPopUp.hpp), which sends the same report again when tapped or when
+// the network comes back. The visit never leaves with its report unanswered, so a right
+// answer is not lost to a lost reply; and a report still unanswered when the app is
+// terminated is kept (PendingReport.hpp) and sent again, as it was, by the resumed visit.
+//
 // The HUD is not owned: both layers belong to the question scene, which gives this layer its
 // HUD before adding it.
 
@@ -30,11 +39,16 @@
 #include "engine/Value.hpp"
 #include "game/GameMode.hpp"
 #include "game/PowerUps.hpp"
+#include "game/QuestionPhase.hpp"
+#include "game/QuestionVisit.hpp"
+#include "game/ReportRetryPopUp.hpp"
+#include "game/TimeUpPopUp.hpp"
 #include "menus/TutorialDelegate.hpp"
 #include "net/ServerDelegate.hpp"
 
 namespace engine {
 class EventListenerCustom;
+class Scene;
 class Label;
 class LayerColor;
 class Menu;
@@ -46,6 +60,7 @@ class Sprite;
 namespace caucora {
 
 class CMHudGameLayer;
+struct PendingReport;
 
 class CMGameLayer : public CMLayerParent,
                     public ServerDelegate,
@@ -54,11 +69,12 @@ class CMGameLayer : public CMLayerParent,
 public:
     static constexpr int kAnswerMenuTag = 100;
     static constexpr int kTextLabelTag = 500;  // inside the question card and each choice
-    static constexpr int kTimeUpPopUpTag = 9011;
-    static constexpr int kTimeUpTimerTag = 9012;
-    static constexpr int kTimeUpCountdownTag = 9013;
-    static constexpr int kDeclineItemTag = 9009;
-    static constexpr int kMoreTimeItemTag = 9010;
+    static constexpr int kTimeUpPopUpTag = TimeUpPopUp::kTag;
+    static constexpr int kTimeUpTimerTag = TimeUpPopUp::kTimerTag;
+    static constexpr int kTimeUpCountdownTag = TimeUpPopUp::kCountdownTag;
+    static constexpr int kDeclineItemTag = TimeUpPopUp::kDeclineItemTag;
+    static constexpr int kMoreTimeItemTag = TimeUpPopUp::kMoreTimeItemTag;
+    static constexpr int kReportRetryPopUpTag = ReportRetryPopUp::kTag;
     static constexpr int kTutorialTag = kTutorialOverlayTag;
     static constexpr int kPopUpCountdownStart = 10;
     static constexpr int kMoreTimeSeconds = 30;
@@ -111,16 +127,21 @@ public:
     void serverResponseError(int tag, std::string successText) override;
 
     void didFinishTutorial() override;
-    // The network came back: a report the offline channel dropped is sent again.
+    // The network came back: a lost report is sent again; an open question whose clock
+    // reached 0 meanwhile ends.
     void networkActivated();
+    // Sends the lost report again (the retry pop-up's button); nothing unless one was lost.
+    void retryReport();
 
     // ---- state, for the scene and for tests ----
     const engine::ValueMap& getParameters() const { return parameters_; }
+    const QuestionVisit& getVisit() const { return visit_; }
+    QuestionPhase getPhase() const { return phase_; }
     GameMode getGameMode() const { return gameMode_; }
     bool isResumedAfterTermination() const { return resumedAfterTermination_; }
-    bool isAnswerWrong() const { return answerWrong_; }
-    bool isStateCompleted() const { return stateCompleted_; }
-    bool isGameFinished() const { return gameFinished_; }
+    bool isAnswerWrong() const { return outcome_.answerWrong; }
+    bool isStateCompleted() const { return outcome_.stateCompleted; }
+    bool isGameFinished() const { return outcome_.gameFinished; }
     bool isLastAnswerCorrect() const { return lastAnswerCorrect_; }
     bool isDoubleCheckActive() const { return doubleCheckActive_; }
     int getQuestionNumber() const { return questionNumber_; }
@@ -137,7 +158,9 @@ public:
     // Where the question card rests once it has played in (its centre's y).
     float getQuestionRestingY() const { return questionRestingY_; }
     // The time-up pop-up in the running scene, or nullptr.
-    engine::Node* getTimeUpPopUp() const;
+    TimeUpPopUp* getTimeUpPopUp() const;
+    // The retry pop-up of a lost report in the running scene, or nullptr.
+    ReportRetryPopUp* getReportRetryPopUp() const;
 
 private:
     static constexpr const char* kTickKey = "countBegan";
@@ -146,10 +169,12 @@ private:
     static constexpr int kAfterPickActionTag = 8001;
     static constexpr int kAfterSkipActionTag = 8002;
 
-    const engine::Value& param(const char* key) const;
-    int intParam(const char* key) const { return param(key).asInt(); }
-    std::string textParam(const char* key) const { return param(key).asString(); }
     std::string superTuesdayCategoryText() const;
+
+    // The one place the phase changes: false (and a log line) for a move it does not allow.
+    bool moveTo(QuestionPhase next);
+    // A question is on screen and not yet reported: asking, a pick on show, or the offer.
+    bool isQuestionOpen() const;
 
     void startTick();
     void stopTick();
@@ -164,38 +189,47 @@ private:
     // Turn end.
     void reportFullPrimary();
     void reportSuperTuesday();
+    void showSavedQuestion();
     void reportInterruptedVisit();
+    void resendPendingReport(const PendingReport& pending);
     void sendReport(const engine::ValueMap& report);
+    void reportLost();
     void replyToReport();
     void decideSuperTuesday(int resultBit, int opponentScore, int opponentTime, const std::string& gameId,
                             GameMode mode);
+    void leaveFor(engine::Scene* next);
     void goToGamesList();
 
+    // What the end of the question or game decided (the flags of the turn rules).
+    struct TurnOutcome {
+        bool answerWrong = false;     // wrong pick, clock out, offer declined or expired
+        bool stateCompleted = false;  // Full Primary: this answer took the state's last delegates
+        bool gameFinished = false;    // Full Primary: the game is over
+    };
+
+    // Read once at init; only the player's delegates change, at the end of a right answer.
+    QuestionVisit visit_;
+    // The start parameters, with this visit's delegates added; handed on as they are.
     engine::ValueMap parameters_;
-    GameMode gameMode_ = kGameModeFullPrimary;
-    int maximumTime_ = 0;
-    int maximumQuestion_ = 0;
+    QuestionPhase phase_ = QuestionPhase::Building;
+    // Found at init: "INGAMESCENE" outlived the previous visit.
+    bool resumedAfterTermination_ = false;
+    TurnOutcome outcome_;
+
+    GameMode gameMode_ = kGameModeFullPrimary;  // = visit_.gameMode
+    int maximumTime_ = 0;                       // = visit_.maximumTime
+    int maximumQuestion_ = 0;                   // = visit_.maximumQuestion
     int questionNumber_ = 1;
     int tickCount_ = 0;
     int popUpCountdown_ = kPopUpCountdownStart;
-    bool resumedAfterTermination_ = false;
-    bool stateCompleted_ = false;
-    bool gameFinished_ = false;
-    bool answerWrong_ = false;
+    // The current question's: the last pick was right; double check is armed.
     bool lastAnswerCorrect_ = false;
     bool doubleCheckActive_ = false;
-    // Super Tuesday: picked, but not yet written to the scratch table.
-    bool answerPending_ = false;
     std::string correctCount_;
     int timeUsed_ = 0;
 
-    // The last end report, and whether the channel was offline when it went (it then never
-    // left: the channel drops requests while offline).
+    // The end report as last sent, to be sent again as it is when it was lost.
     engine::ValueMap lastReport_;
-    bool reportMade_ = false;
-    bool reportDropped_ = false;
-    bool leaving_ = false;
-    bool built_ = false;
 
     CMHudGameLayer* hud_ = nullptr;                           // not owned; a sibling in the scene
     engine::EventListenerCustom* networkListener_ = nullptr;  // kept by the dispatcher

@@ -33,20 +33,23 @@ void CMGameLayer::goToTaskToDo(engine::Ref* sender) {
     if (!node) return;
     const int tag = node->getTag();
     if (tag >= 1 && tag <= 4) {
+        if (phase_ != QuestionPhase::Asking) return;
         if (answerMenu_) answerMenu_->setEnabled(false);
         if (hud_) hud_->setMenuPowerWorking(false);
         showAnswer(tag);
         return;
     }
     if (tag != kDeclineItemTag && tag != kMoreTimeItemTag) return;
+    if (phase_ != QuestionPhase::TimeUpOffer) return;
     Utility::playButtonSound();
     unschedule(kPopUpTickKey);
     if (tag == kDeclineItemTag) {
-        answerWrong_ = true;
+        outcome_.answerWrong = true;
         checkWhoWin();
         removeTimeUpPopUp();
         return;
     }
+    moveTo(QuestionPhase::Asking);
     Utility::timeForAnswer = secondsAfterAdding(Utility::timeForAnswer, kMoreTimeSeconds);
     if (hud_) {
         hud_->setTime(Utility::timeForAnswer);
@@ -75,6 +78,7 @@ void CMGameLayer::showAnswer(int choice) {
         return;
     }
 
+    moveTo(QuestionPhase::Feedback);
     if (hud_) hud_->resetAllEffectsOnPower();
     if (correct) {
         SoundManager::playSound("Correct.mp3", 1.0f);
@@ -86,12 +90,11 @@ void CMGameLayer::showAnswer(int choice) {
     }
 
     if (gameMode_ == kGameModeFullPrimary) {
-        answerWrong_ = !correct;
+        outcome_.answerWrong = !correct;
         stopTick();
         runAction(after(1.0f, [this] { checkWhoWin(); }, kAfterPickActionTag));
         return;
     }
-    answerPending_ = true;
     auto* feedback = engine::Sequence::create(
         {engine::DelayTime::create(1.5f), engine::CallFunc::create([this] { playOut(); }),
          engine::DelayTime::create(1.0f), engine::CallFunc::create([this] { nextQuestionForSuperTuesday(); })});
@@ -100,8 +103,10 @@ void CMGameLayer::showAnswer(int choice) {
 }
 
 void CMGameLayer::nextQuestionForSuperTuesday() {
+    if (phase_ != QuestionPhase::Feedback) return;
     recordPendingSuperTuesdayAnswer();
     if (questionNumber_ < maximumQuestion_) {
+        moveTo(QuestionPhase::Asking);
         ++questionNumber_;
         if (hud_) hud_->setQuestionLeft(questionNumber_, maximumQuestion_);
         if (!getQuestionFromDatabase(superTuesdayCategoryText())) return;
@@ -113,15 +118,16 @@ void CMGameLayer::nextQuestionForSuperTuesday() {
     checkWhoWin();
 }
 
+// Called once per Super Tuesday pick, while it is on show: the phase moves on right after.
 void CMGameLayer::recordPendingSuperTuesdayAnswer() {
-    if (!answerPending_) return;
-    answerPending_ = false;
+    if (gameMode_ != kGameModeSuperTuesday || phase_ != QuestionPhase::Feedback) return;
     SuperTuesdayTable::addAnswer(*CMSql::shared(), superTuesdayCategory(questionNumber_), lastAnswerCorrect_);
 }
 
 // ---- SuperPacks ----
 
 void CMGameLayer::applySuperPack(PowerUps power) {
+    if (phase_ != QuestionPhase::Asking) return;
     switch (power) {
         case kPowerDeleteTwo: deleteTwoChoice(); break;
         case kPowerMoreTime: addMoreTimeForQuestion(); break;
@@ -139,8 +145,9 @@ void CMGameLayer::skipCurrentQuestion() {
 }
 
 void CMGameLayer::skipSequence() {
-    const std::string category = gameMode_ == kGameModeFullPrimary ? textParam(params::kQuestionCategory)
-                                                                   : superTuesdayCategoryText();
+    if (phase_ != QuestionPhase::Asking) return;  // the clock ended the game during the change
+    const std::string category =
+        gameMode_ == kGameModeFullPrimary ? visit_.questionCategoryText : superTuesdayCategoryText();
     if (!getQuestionFromDatabase(category)) return;
     setToNormal();
     playIn();

@@ -23,6 +23,7 @@
 #include "game/CMHudGameLayer.hpp"
 #include "game/GameWonScene.hpp"
 #include "game/MapScene.hpp"
+#include "game/PendingReport.hpp"
 #include "game/StateCompletitionScene.hpp"
 #include "game/TurnRules.hpp"
 #include "lobby/MenuScene.hpp"
@@ -47,6 +48,7 @@ int addDelegates(int figure, int earned) {
 }  // namespace
 
 void CMGameLayer::checkWhoWin() {
+    if (!isQuestionOpen()) return;  // reported already
     if (gameMode_ == kGameModeFullPrimary) {
         reportFullPrimary();
     } else {
@@ -56,32 +58,32 @@ void CMGameLayer::checkWhoWin() {
 
 void CMGameLayer::reportFullPrimary() {
     engine::ValueMap report;
-    report["Game_ID"] = textParam(params::kGameId);
+    report["Game_ID"] = visit_.gameId;
     report["User_ID"] = User::shared()->getUserID();
     report["CURRENT_STATE"] = CMCurrentGameData::shared()->getCurrentState();
-    report["CATEGORYID"] = decimal(intParam(params::kQuestionCategory));
+    report["CATEGORYID"] = decimal(visit_.questionCategory);
     report["game_mode"] = "1";
     report["game_time"] = "0";
     report["correct_incorrect_stat"] = kNoStatistic;
 
-    const bool right = !answerWrong_;
-    const StateAnswerScore score =
-        scoreStateAnswer(right, intParam(params::kDelegateRequiredToWon), intParam(params::kDelegatePerQuestion));
+    const bool right = !outcome_.answerWrong;
+    const StateAnswerScore score = scoreStateAnswer(right, visit_.delegateRequiredToWon, visit_.delegatePerQuestion);
     report["AnsRightOrWrong"] = right ? "1" : "0";
     report["UPDATE_SCORE"] = decimal(score.earned);
-    stateCompleted_ = score.stateCompleted;
-    const int userTotal = addDelegates(intParam(params::kUserTotalScore), score.earned);
-    parameters_[params::kUserTotalScore] = decimal(userTotal);
-    parameters_[params::kUserCurrentStateScore] = addDelegates(intParam(params::kUserCurrentStateScore), score.earned);
-    report["GAME_COMPLETED"] = stateCompleted_ ? "1" : "0";
+    outcome_.stateCompleted = score.stateCompleted;
+    visit_.userTotalScore = addDelegates(visit_.userTotalScore, score.earned);
+    visit_.userCurrentStateScore = addDelegates(visit_.userCurrentStateScore, score.earned);
+    parameters_[params::kUserTotalScore] = decimal(visit_.userTotalScore);
+    parameters_[params::kUserCurrentStateScore] = visit_.userCurrentStateScore;
+    report["GAME_COMPLETED"] = outcome_.stateCompleted ? "1" : "0";
 
-    if (!isFullPrimaryGameOver(userTotal, intParam(params::kTotalScoreToWin), param(params::kGameFinish).asBool())) {
+    if (!isFullPrimaryGameOver(visit_.userTotalScore, visit_.totalScoreToWin, visit_.gameFinish)) {
         report["ALL_STATE_COMPLETED"] = "0";
-        gameFinished_ = false;
+        outcome_.gameFinished = false;
     } else {
         report["ALL_STATE_COMPLETED"] = "1";
-        stateCompleted_ = true;
-        gameFinished_ = true;
+        outcome_.stateCompleted = true;
+        outcome_.gameFinished = true;
     }
     sendReport(report);
 }
@@ -92,12 +94,12 @@ void CMGameLayer::reportSuperTuesday() {
     timeUsed_ = secondsUsed(maximumTime_, Utility::timeForAnswer);
 
     engine::ValueMap report;
-    report["Game_ID"] = textParam(params::kGameId);
+    report["Game_ID"] = visit_.gameId;
     report["User_ID"] = User::shared()->getUserID();
     report["game_mode"] = "2";
     report["game_time"] = decimal(timeUsed_);
     report["UPDATE_SCORE"] = correctCount_;
-    report["result_bit"] = textParam(params::kResultBit);
+    report["result_bit"] = decimal(visit_.resultBit);
     report["ALL_STATE_COMPLETED"] = "1";
     report["GAME_COMPLETED"] = "1";
     report["AnsRightOrWrong"] = "1";
@@ -105,21 +107,26 @@ void CMGameLayer::reportSuperTuesday() {
     sendReport(report);
 }
 
-void CMGameLayer::reportInterruptedVisit() {
+void CMGameLayer::showSavedQuestion() {
     SavedLastStateGame* saved = SavedLastStateGame::getInstance();
     setQuestionAndChoiceData(saved->getQuestion(), saved->getChoice1(), saved->getChoice2(), saved->getChoice3(),
                              saved->getChoice4());
     if (questionSprite_) questionSprite_->setPositionY(questionRestingY_);
     if (hud_) hud_->setMenuPowerWorking(false);
     if (answerMenu_) answerMenu_->setEnabled(false);
+}
+
+void CMGameLayer::reportInterruptedVisit() {
+    SavedLastStateGame* saved = SavedLastStateGame::getInstance();
+    showSavedQuestion();
 
     engine::ValueMap report;
-    report["Game_ID"] = textParam(params::kGameId);
+    report["Game_ID"] = visit_.gameId;
     report["User_ID"] = User::shared()->getUserID();
     report["game_mode"] = decimal(saved->getGameMode());
     if (saved->getGameMode() != kGameModeSuperTuesday) {
         if (hud_) hud_->setVisibleQuestionLabel(false);
-        report["CATEGORYID"] = textParam(params::kQuestionCategory);
+        report["CATEGORYID"] = visit_.questionCategoryText;
         report["GAME_COMPLETED"] = "0";
         report["UPDATE_SCORE"] = "0";
         report["AnsRightOrWrong"] = "0";
@@ -129,9 +136,7 @@ void CMGameLayer::reportInterruptedVisit() {
         // body unquoted, so it must be JSON.
         report["correct_incorrect_stat"] = kNoStatistic;
         report["ALL_STATE_COMPLETED"] = saved->getSavedGameCompletion() == "true" ? "1" : "0";
-        stateCompleted_ = false;
-        answerWrong_ = true;  // the interrupted question counts as wrong
-        gameFinished_ = false;
+        outcome_ = TurnOutcome{.answerWrong = true};  // the interrupted question counts as wrong
     } else {
         if (hud_) hud_->setQuestionLeft(0, 0);
         CMSql& store = *CMSql::shared();
@@ -149,10 +154,23 @@ void CMGameLayer::reportInterruptedVisit() {
     sendReport(report);
 }
 
+void CMGameLayer::resendPendingReport(const PendingReport& pending) {
+    showSavedQuestion();
+    outcome_ = TurnOutcome{pending.answerWrong, pending.stateCompleted, pending.gameFinished};
+    visit_.userTotalScore = pending.userTotalScore;
+    visit_.userCurrentStateScore = pending.userCurrentStateScore;
+    parameters_[params::kUserTotalScore] = decimal(visit_.userTotalScore);
+    parameters_[params::kUserCurrentStateScore] = visit_.userCurrentStateScore;
+    correctCount_ = pending.correctCount;
+    timeUsed_ = pending.timeUsed;
+    sendReport(pending.report);
+}
+
 void CMGameLayer::sendReport(const engine::ValueMap& report) {
+    if (!moveTo(QuestionPhase::Reporting)) return;
     lastReport_ = report;
-    // One key for the visit's report, kept with the saved visit: sent again (network back,
-    // or after a restart), it is the same request and the server applies it once.
+    // One key for the visit's report, kept with the saved visit: sent again (a retry, the
+    // network back, or after a restart), it is the same request and the server applies it once.
     SavedLastStateGame* saved = SavedLastStateGame::getInstance();
     std::string key = saved->getReportKey();
     if (!isIdempotencyKey(key)) {
@@ -160,11 +178,43 @@ void CMGameLayer::sendReport(const engine::ValueMap& report) {
         saved->setReportKey(key);
     }
     lastReport_[kIdempotencyKeyValue] = key;
-    reportMade_ = true;
-    // The channel drops requests while offline; such a report goes again when the network
-    // is back (networkActivated).
-    reportDropped_ = !SharedNode::getInstance()->getNetworkStatus();
+    PendingReport pending;
+    pending.gameId = visit_.gameId;
+    pending.report = lastReport_;
+    pending.answerWrong = outcome_.answerWrong;
+    pending.stateCompleted = outcome_.stateCompleted;
+    pending.gameFinished = outcome_.gameFinished;
+    pending.userTotalScore = visit_.userTotalScore;
+    pending.userCurrentStateScore = visit_.userCurrentStateScore;
+    pending.correctCount = correctCount_;
+    pending.timeUsed = timeUsed_;
+    pending.store();
+    if (!SharedNode::getInstance()->getNetworkStatus()) {
+        // The channel drops requests while offline: the report waits for the network.
+        reportLost();
+        return;
+    }
     requestForGameAndListen(lastReport_, "", kRequestTurnChangeAfterWrongAnswer);
+}
+
+void CMGameLayer::reportLost() {
+    if (!moveTo(QuestionPhase::ReportFailed)) return;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || getReportRetryPopUp()) return;
+    if (ReportRetryPopUp* popUp = ReportRetryPopUp::create([this] { retryReport(); })) {
+        scene->addChild(popUp, ReportRetryPopUp::kZOrder, ReportRetryPopUp::kTag);
+    }
+}
+
+void CMGameLayer::retryReport() {
+    if (phase_ != QuestionPhase::ReportFailed) return;
+    if (ReportRetryPopUp* popUp = getReportRetryPopUp()) popUp->removeFromParent();
+    sendReport(lastReport_);
+}
+
+ReportRetryPopUp* CMGameLayer::getReportRetryPopUp() const {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<ReportRetryPopUp*>(scene->getChildByTag(ReportRetryPopUp::kTag)) : nullptr;
 }
 
 // ---- replies ----
@@ -172,45 +222,49 @@ void CMGameLayer::sendReport(const engine::ValueMap& report) {
 void CMGameLayer::serverResponseComplete(const std::string& json, std::string successText, int tag) {
     (void)successText;
     if (tag == kRequestPlayYourGame) {
+        if (phase_ != QuestionPhase::Continuing) return;
         Utility::setMapData(json);
-        engine::Director::getInstance()->replaceScene(MapScene::create());
+        leaveFor(MapScene::create());
         return;
     }
-    if (tag != kRequestTurnChangeAfterWrongAnswer) return;
+    if (tag != kRequestTurnChangeAfterWrongAnswer || phase_ != QuestionPhase::Reporting) return;
     rapidjson::Document reply;
     if (!ServerListener::readReply(json, reply)) {
+        // Whether the server has the report is unknown: the same report goes again.
         engine::log("Parser Error");
+        reportLost();
         return;
     }
     Utility::setOnGameScene(false);  // the visit is over
+    PendingReport::clear();
     replyToReport();
 }
 
 void CMGameLayer::replyToReport() {
     if (gameMode_ == kGameModeFullPrimary) {
-        if (gameFinished_) {
-            if (opensGameWonScreen(intParam(params::kUserTotalScore), intParam(params::kTotalScoreToWin),
-                                   intParam(params::kOponentTotalScore))) {
-                engine::Director::getInstance()->replaceScene(GameWonScene::create({}, kGameModeFullPrimary));
+        if (outcome_.gameFinished) {
+            if (opensGameWonScreen(visit_.userTotalScore, visit_.totalScoreToWin, visit_.opponentTotalScore)) {
+                leaveFor(GameWonScene::create({}, kGameModeFullPrimary));
             } else {
                 goToGamesList();
             }
-        } else if (stateCompleted_) {
+        } else if (outcome_.stateCompleted) {
             showResult();
-        } else if (answerWrong_) {
+        } else if (outcome_.answerWrong) {
             goToGamesList();  // the opponent has the turn now
         } else {
+            moveTo(QuestionPhase::Continuing);
             engine::ValueMap values;
             values["User_ID"] = User::shared()->getUserID();
-            values["Game_ID"] = textParam(params::kGameId);
+            values["Game_ID"] = visit_.gameId;
             values["game_mode"] = decimal(gameMode_);
             requestForGameAndListen(values, "", kRequestPlayYourGame);
         }
         return;
     }
     if (!resumedAfterTermination_) {
-        decideSuperTuesday(intParam(params::kResultBit), intParam(params::kOponentTotalScore),
-                           intParam(params::kOponentTotalTime), textParam(params::kGameId), kGameModeSuperTuesday);
+        decideSuperTuesday(visit_.resultBit, visit_.opponentTotalScore, visit_.opponentTotalTime, visit_.gameId,
+                           kGameModeSuperTuesday);
         return;
     }
     const SavedLastStateGame* saved = SavedLastStateGame::getInstance();
@@ -229,40 +283,50 @@ void CMGameLayer::decideSuperTuesday(int resultBit, int opponentScore, int oppon
     engine::ValueMap outcome;
     outcome["winOrLoose"] = won ? "true" : "false";
     outcome["Game_ID"] = gameId;
-    engine::Director::getInstance()->replaceScene(GameWonScene::create(outcome, mode));
+    leaveFor(GameWonScene::create(outcome, mode));
 }
 
 void CMGameLayer::serverListenerResponseFaliure() {
-    engine::messageBox("Something Went Wrong With Network ", "TRY AGAIN");
-    goToGamesList();
+    if (phase_ == QuestionPhase::Reporting) {
+        engine::messageBox("Something Went Wrong With Network ", "TRY AGAIN");
+        reportLost();
+    } else if (phase_ == QuestionPhase::Continuing) {
+        // The server has the report; the games list opens the game again.
+        engine::messageBox("Something Went Wrong With Network ", "TRY AGAIN");
+        goToGamesList();
+    }
 }
 
 void CMGameLayer::serverResponseError(int tag, std::string successText) {
     (void)tag;
     (void)successText;
-    goToGamesList();
+    if (phase_ == QuestionPhase::Reporting) PendingReport::clear();  // refused: the visit is over all the same
+    if (phase_ == QuestionPhase::Reporting || phase_ == QuestionPhase::Continuing) goToGamesList();
 }
 
 void CMGameLayer::showResult() {
     engine::ValueMap result;
-    result["USER_NAME"] = textParam(params::kUserName);
-    result["USER_SCORE"] = textParam(params::kUserCurrentStateScore);
-    result["USER_CANDIDATE_ID"] = textParam(params::kUserCandidate);
-    result["OPONENT_NAME"] = textParam(params::kOponentName);
-    result["OPONENT_SCORE"] = textParam(params::kOpenentCurrentStateScore);
-    result["OPONENT_CANDIDATE_ID"] = textParam(params::kOponentCandidate);
-    result["CURRENT_STATE_NAME"] = textParam(params::kStatgeName);
-    result["CURRENT_STATE_ID"] = textParam(params::kCurrentStateId);
-    result["STATE_ABREVATION"] = textParam(params::kStateAbrevation);
-    result["statesWon"] = decimal(intParam(params::kStatesWon) + 1);
+    result["USER_NAME"] = visit_.userName;
+    result["USER_SCORE"] = decimal(visit_.userCurrentStateScore);
+    result["USER_CANDIDATE_ID"] = visit_.userCandidate;
+    result["OPONENT_NAME"] = visit_.opponentName;
+    result["OPONENT_SCORE"] = visit_.opponentCurrentStateScore;
+    result["OPONENT_CANDIDATE_ID"] = visit_.opponentCandidate;
+    result["CURRENT_STATE_NAME"] = visit_.stateName;
+    result["CURRENT_STATE_ID"] = visit_.stateId;
+    result["STATE_ABREVATION"] = visit_.stateAbbreviation;
+    result["statesWon"] = decimal(visit_.statesWon + 1);
     result["game_mode"] = static_cast<int>(gameMode_);
-    result["TURNCHANGE"] = answerWrong_ ? "true" : "false";
-    result["Game_ID"] = textParam(params::kGameId);
-    engine::Director::getInstance()->replaceScene(StateCompletitionScene::create(result));
+    result["TURNCHANGE"] = outcome_.answerWrong ? "true" : "false";
+    result["Game_ID"] = visit_.gameId;
+    leaveFor(StateCompletitionScene::create(result));
 }
 
-void CMGameLayer::goToGamesList() {
-    engine::Director::getInstance()->replaceScene(MenuScene::create(kMenuScreenGamesList));
+void CMGameLayer::leaveFor(engine::Scene* next) {
+    if (!moveTo(QuestionPhase::Leaving)) return;
+    engine::Director::getInstance()->replaceScene(next);
 }
+
+void CMGameLayer::goToGamesList() { leaveFor(MenuScene::create(kMenuScreenGamesList)); }
 
 }  // namespace caucora

@@ -14,6 +14,7 @@
 #include "engine/Animate.hpp"
 #include "engine/Animation.hpp"
 #include "engine/Director.hpp"
+#include "engine/EventDispatcher.hpp"
 #include "engine/Label.hpp"
 #include "engine/Log.hpp"
 #include "engine/MessageBox.hpp"
@@ -22,6 +23,7 @@
 #include "lobby/MenuScene.hpp"
 #include "net/JsonRead.hpp"
 #include "net/ServerListener.hpp"
+#include "net/SharedNode.hpp"
 
 namespace caucora {
 namespace {
@@ -60,14 +62,20 @@ bool GameWonLayer::init(const engine::ValueMap& parameters, GameMode mode) {
     if (mode_ == kGameModeSuperTuesday) {
         const auto outcome = parameters_.find("winOrLoose");
         won_ = outcome != parameters_.end() && outcome->second.asBool();
-
-        const auto gameId = parameters_.find("Game_ID");
-        engine::ValueMap values;
-        values["User_ID"] = User::shared()->getUserID();
-        values["Game_ID"] = gameId == parameters_.end() ? std::string() : gameId->second.asString();
-        requestForGameAndListen(values, "", kRequestGetMyResult);
+        requestResult();
     }
     return true;
+}
+
+void GameWonLayer::requestResult() {
+    // The channel drops what is sent offline, without a word.
+    resultWait_ =
+        SharedNode::getInstance()->getNetworkStatus() ? ResultWait::OnItsWay : ResultWait::WaitingForNetwork;
+    const auto gameId = parameters_.find("Game_ID");
+    engine::ValueMap values;
+    values["User_ID"] = User::shared()->getUserID();
+    values["Game_ID"] = gameId == parameters_.end() ? std::string() : gameId->second.asString();
+    requestForGameAndListen(values, "", kRequestGetMyResult);
 }
 
 engine::Sprite* GameWonLayer::createSprite(const std::string& imageName, int tag, engine::Vec2 position) {
@@ -90,6 +98,10 @@ engine::Animation* GameWonLayer::animationWithFrame(const std::string& prefix, i
 
 void GameWonLayer::onEnter() {
     engine::Layer::onEnter();
+    networkListener_ = getEventDispatcher()->addCustomEventListener(
+        SharedNode::kNetworkStatusEvent, [this](engine::EventCustom*) {
+            if (resultWait_ == ResultWait::WaitingForNetwork) requestResult();
+        });
     if (background_) return;
 
     const engine::Size visible = Utility::getVisibleSize();
@@ -137,6 +149,10 @@ void GameWonLayer::onEnter() {
 }
 
 void GameWonLayer::onExit() {
+    if (networkListener_) {
+        getEventDispatcher()->removeEventListener(networkListener_);
+        networkListener_ = nullptr;
+    }
     unschedule(kTickKey);
     stopListening();
     SoundManager::stopMusic();
@@ -227,7 +243,8 @@ void GameWonLayer::addScoreToScoreBack(float column, float row, int value, engin
 }
 
 void GameWonLayer::serverResponseComplete(const std::string& json, std::string /*successText*/, int tag) {
-    if (tag != kRequestGetMyResult) return;
+    if (tag != kRequestGetMyResult || resultWait_ == ResultWait::Arrived) return;
+    resultWait_ = ResultWait::Arrived;
     if (!contentPanel_) {
         // The panel the result is drawn into exists once the screen is entered.
         heldResult_ = json;

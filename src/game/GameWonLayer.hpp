@@ -10,7 +10,8 @@
 // The screen stays 13 seconds (in mode 2 counted from the result's arrival); then a winner's
 // victory post goes to the host ("facebookPost") and the games list follows. A server error
 // or network failure leads to the games list at once. A result that arrives before the screen
-// has been entered is held and drawn on entry.
+// has been entered is held and drawn on entry. A result request that the channel dropped
+// (offline) goes again when the network comes back, so the screen never waits for nothing.
 //
 // Parameters read: none in mode 1; "winOrLoose" ("true"/"false") and "Game_ID" in mode 2.
 
@@ -26,6 +27,7 @@
 
 namespace engine {
 class Animation;
+class EventListenerCustom;
 class Label;
 class Sprite;
 }  // namespace engine
@@ -66,7 +68,17 @@ public:
     // A score-board cell's text: the value in decimal, or a time as "mm:ss" (negative as 0).
     static std::string scoreCellText(int value, bool isTime);
 
+    // Super Tuesday: where the final result stands.
+    enum class ResultWait {
+        NotNeeded,          // Full Primary shows no result
+        OnItsWay,           // asked for; its reply or failure will come
+        WaitingForNetwork,  // asked for while offline, so never sent: asked again when back
+        Arrived,            // drawn, or held until the screen is entered
+    };
+    ResultWait getResultWait() const { return resultWait_; }
+
 private:
+    void requestResult();
     void drawResult(const std::string& json);
     // A headline ("Lato-Black.ttf" 70) or a message line (size 30, wrapped at 0.7 of the
     // width, centred), centred horizontally on the background; the caller sets its height.
@@ -81,6 +93,8 @@ private:
     std::string confettiPrefix_;
     engine::RefPtr<engine::Animation> confetti_;
     std::optional<std::string> heldResult_;  // a result that came before the screen was entered
+    ResultWait resultWait_ = ResultWait::NotNeeded;
+    engine::EventListenerCustom* networkListener_ = nullptr;  // kept by the dispatcher while entered
 
     // Nodes of this layer's own tree, built when entered.
     engine::LayerColor* background_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "account/RespondingFailed.hpp"
 #include "app/NativeBridge.hpp"
 #include "app/StoredKeys.hpp"
 #include "app/User.hpp"
@@ -296,7 +297,7 @@ void CMChallengeLayer::loginDetailViaFacebook(const HostParams& profile) {
     values["id"] = facebookId;
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setStringForKey(keys::kFacebookId, facebookId);
-    store->setBoolForKey(keys::kLoginWithFacebook, true);
+    // The Facebook flag waits for the server's confirmation of the link.
     requestForRegisterAndListen(values, kRequestUpdateFBIdBetweenLogin);
 }
 
@@ -314,6 +315,7 @@ void CMChallengeLayer::serverResponseComplete(const std::string& json, std::stri
         return;
     }
     if (tag == kRequestUpdateFBIdBetweenLogin) {
+        engine::UserDefault::getInstance()->setBoolForKey(keys::kLoginWithFacebook, true);
         User::shared()->setUserLoginWithFacebook(true);
         chooseOpponent(kFriendsTag);
         hint(kModeHint);
@@ -323,7 +325,7 @@ void CMChallengeLayer::serverResponseComplete(const std::string& json, std::stri
     }
 }
 
-void CMChallengeLayer::serverListenerResponseFaliure() {}
+void CMChallengeLayer::serverListenerResponseFaliure() { showRespondingFailed(); }
 
 void CMChallengeLayer::serverResponseError(int, std::string successText) { engine::messageBox(successText, "Alert"); }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "account/RespondingFailed.hpp"
 #include "account/RegisterWithUsScene.hpp"
 #include "app/StoredKeys.hpp"
 #include "app/User.hpp"
@@ -238,5 +239,7 @@ void CandidateSelectionLayer::serverResponseError(int tag, std::string successTe
     engine::messageBox(successText, "Error");
     engine::Director::getInstance()->replaceScene(RegisterWithUsScene::create());
 }
+
+void CandidateSelectionLayer::serverListenerResponseFaliure() { showRespondingFailed(); }
 
 }  // namespace caucora

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "account/RespondingFailed.hpp"
 #include "app/NativeBridge.hpp"
 #include "app/StoredKeys.hpp"
 #include "app/User.hpp"
@@ -270,5 +271,7 @@ void GameWithFriendLayer::serverResponseComplete(const std::string& json, std::s
 }
 
 void GameWithFriendLayer::didFinishTutorial() { lobby::removeHint(); }
+
+void GameWithFriendLayer::serverListenerResponseFaliure() { showRespondingFailed(); }
 
 }  // namespace caucora

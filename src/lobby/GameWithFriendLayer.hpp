@@ -64,7 +64,7 @@ public:
 
     // ---- ServerDelegate ----
     void serverResponseComplete(const std::string& json, std::string successText, int tag) override;
-    void serverListenerResponseFaliure() override {}
+    void serverListenerResponseFaliure() override;
     void serverResponseError(int, std::string) override {}
 
     // ---- table ----

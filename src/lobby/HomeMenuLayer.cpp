@@ -2,7 +2,10 @@
 // The rows, swipes and the pull to refresh are in HomeMenuLayerRows.cpp.
 #include "lobby/HomeMenuLayer.hpp"
 
+#include <utility>
+
 #include "account/PopUpLayer.hpp"
+#include "account/RespondingFailed.hpp"
 #include "app/Config.hpp"
 #include "app/NativeBridge.hpp"
 #include "app/StoredKeys.hpp"
@@ -10,6 +13,7 @@
 #include "app/Utility.hpp"
 #include "data/CMCurrentGameData.hpp"
 #include "engine/Director.hpp"
+#include "engine/EventDispatcher.hpp"
 #include "engine/Layer.hpp"
 #include "engine/Log.hpp"
 #include "engine/Menu.hpp"
@@ -27,6 +31,7 @@
 #include "net/JsonRead.hpp"
 #include "net/ServerListener.hpp"
 #include "net/ServerRequest.hpp"
+#include "net/SharedNode.hpp"
 
 namespace caucora {
 
@@ -46,10 +51,18 @@ void HomeMenuLayer::onEnter() {
     CMLayerParent::onEnter();
     slideDistance_ = 0;
     buildHeader();
+    networkListener_ = getEventDispatcher()->addCustomEventListener(
+        SharedNode::kNetworkStatusEvent, [this](engine::EventCustom*) {
+            if (std::exchange(reloadWhenNetworkReturns_, false)) callWhenVisible();
+        });
     callWhenVisible();
 }
 
 void HomeMenuLayer::onExit() {
+    if (networkListener_) {
+        getEventDispatcher()->removeEventListener(networkListener_);
+        networkListener_ = nullptr;
+    }
     yourTurn_.clear();
     theirTurn_.clear();
     completed_.clear();
@@ -98,6 +111,8 @@ void HomeMenuLayer::callWhenVisible() {
     NativeBridge::shared()->sendMessage("clearNotification");
     ServerListener* server = ServerListener::getInstance();
     const std::string userId = User::shared()->getUserID();
+    // The channel drops what is sent offline: the list loads again when the network is back.
+    reloadWhenNetworkReturns_ = !SharedNode::getInstance()->getNetworkStatus();
     requestForGameAndListen({{"User_ID", userId}}, "", kRequestGetMyGames);
     server->requestForGame({{"User_ID", userId}}, "", kRequestBadgeCountToZero);
 }
@@ -300,11 +315,18 @@ void HomeMenuLayer::showHintsOrVotingOffer() {
 }
 
 void HomeMenuLayer::serverListenerResponseFaliure() {
-    engine::messageBox("Check Network Or Try Again ", "RESPONDING FAILED");
+    showRespondingFailed();
+    reloadWhenNetworkReturns_ = true;
 }
 
 void HomeMenuLayer::serverResponseError(int tag, std::string) {
     if (tag != kRequestGetMyGames) return;
+    // The server has no games for the player: rows still listed (a game just conceded) are
+    // gone, and a tap must not open them.
+    yourTurn_.clear();
+    theirTurn_.clear();
+    completed_.clear();
+    showAllGames();
     if (Utility::getFirstTimeOnHomeScreen() && Utility::getCreatingGameFirstTime()) {
         lobby::showHint(this, {kNewPlayerHint});
     }

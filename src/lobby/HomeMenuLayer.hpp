@@ -12,7 +12,9 @@
 // Loading. Entering the screen (and the app's return to the foreground, and a push
 // notification) loads the list: "clearNotification", getMyGames, badgeCountToZero. Pulling
 // the list 180 points or more past its top and letting go loads it again silently, with a
-// spinner on the refresh arrow until the reply rebuilds the list.
+// spinner on the refresh arrow until the reply rebuilds the list. An error reply to the
+// load means the player has no games: the list is emptied. A load sent while offline (which
+// the channel drops) or a failed exchange loads the list again when the network comes back.
 //
 // First visits show one-time hints; after every second Super Tuesday game the voting pop-up
 // may be offered; the first Create Game of a Facebook player posts about the game once.
@@ -28,6 +30,7 @@
 #include "widgets/SwipeGestureRecognizerDirection.hpp"
 
 namespace engine {
+class EventListenerCustom;
 class LayerColor;
 class Ref;
 class Sprite;
@@ -144,6 +147,8 @@ private:
     int swipeDirection_ = 0;
     bool skipFirstScroll_ = true;
     bool refreshArmed_ = false;
+    bool reloadWhenNetworkReturns_ = false;
+    engine::EventListenerCustom* networkListener_ = nullptr;  // kept by the dispatcher while entered
 };
 
 }  // namespace caucora

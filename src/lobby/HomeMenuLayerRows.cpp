@@ -44,6 +44,23 @@ engine::Label* rowLabel(const std::string& text, const char* font, float size, c
     return label;
 }
 
+// A row's own child of `tag` and type. The row's button menu is tagged with the row's index,
+// so row 1006 or 1007 holds two children of the same tag: the type tells them apart.
+template <typename Child>
+Child* rowChild(engine::Node* content, int tag) {
+    for (engine::Node* child : content->getChildren()) {
+        if (child->getTag() != tag) continue;
+        if (auto* typed = dynamic_cast<Child*>(child)) return typed;
+    }
+    return nullptr;
+}
+
+SwipeGestureRecognizer* rowRecognizer(engine::Node* content) {
+    return rowChild<SwipeGestureRecognizer>(content, HomeMenuLayer::kRowRecognizerTag);
+}
+
+engine::Sprite* rowArrow(engine::Node* content) { return rowChild<engine::Sprite>(content, HomeMenuLayer::kRowArrowTag); }
+
 }  // namespace
 
 void HomeMenuLayer::createTable() {
@@ -239,7 +256,7 @@ void HomeMenuLayer::didSwipe(Gesture* gesture) {
     CMTableData* entry = entryAt(swipe->getCellIdx());
     engine::Node* content = cell ? cell->getChildByTag(kRowContentTag) : nullptr;
     if (!entry || !content || entry->getIsSection()) return;
-    engine::Node* arrow = content->getChildByTag(kRowArrowTag);
+    engine::Node* arrow = rowArrow(content);
 
     if (swipe->getDirection() == SwipeGestureRecognizerDirectionLeft) {
         if (entry->getIsOptionVisible()) return;
@@ -258,13 +275,13 @@ void HomeMenuLayer::tableCellTouched(engine::TableView*, engine::TableViewCell* 
     CMTableData* entry = entryAt(cell->getIdx());
     engine::Node* content = cell->getChildByTag(kRowContentTag);
     if (!entry || !content || entry->getIsSection()) return;
-    auto* recognizer = dynamic_cast<SwipeGestureRecognizer*>(content->getChildByTag(kRowRecognizerTag));
+    SwipeGestureRecognizer* recognizer = rowRecognizer(content);
     if (recognizer && recognizer->getIsSwipeDetected()) return;
 
     if (entry->getIsOptionVisible()) {
         entry->setIsOptionVisible(false);
         slideRow(content, static_cast<float>(slideDistance_), 0.1f, false);
-        if (engine::Node* arrow = content->getChildByTag(kRowArrowTag)) arrow->setVisible(true);
+        if (engine::Node* arrow = rowArrow(content)) arrow->setVisible(true);
         return;
     }
     auto* game = dynamic_cast<CMRunningGames*>(entry->getCellObject());

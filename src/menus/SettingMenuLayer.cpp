@@ -1,5 +1,6 @@
 #include "menus/SettingMenuLayer.hpp"
 
+#include "account/RespondingFailed.hpp"
 #include "account/PopUpLayer.hpp"
 #include "account/ScreenParts.hpp"
 #include "account/SignUpScene.hpp"
@@ -540,7 +541,7 @@ void SettingMenuLayer::facebookLinked() {
 }
 
 void SettingMenuLayer::serverListenerResponseFaliure() {
-    engine::messageBox("Check Network Or Try Again ", "RESPONDING FAILED");
+    showRespondingFailed();
 }
 
 void SettingMenuLayer::serverResponseError(int, std::string successText) { engine::messageBox(successText, "ERROR"); }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "account/RespondingFailed.hpp"
 #include "account/ScreenParts.hpp"
 #include "app/User.hpp"
 #include "app/Utility.hpp"
@@ -122,7 +123,7 @@ void StatMenuLayer::addSection(engine::Ref* cellObject, StatsCellsDataSection ty
 }
 
 void StatMenuLayer::serverListenerResponseFaliure() {
-    engine::messageBox("Check Network Or Try Again ", "RESPONDING FAILED");
+    showRespondingFailed();
 }
 
 void StatMenuLayer::serverResponseError(int, std::string) {}

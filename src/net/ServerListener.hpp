@@ -76,7 +76,7 @@ class CMCandidates;
 
 class ServerListener : public engine::Node {
 public:
-    // Tries of one request in all while the server cannot be reached.
+    // Re-sends of one request while it provably reaches no server: four tries in all.
     static constexpr int kMaxRetries = 3;
 
     static ServerListener* getInstance();

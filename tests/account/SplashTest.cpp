@@ -297,6 +297,35 @@ TEST_F(SplashTest, AFailureRemovesTheIndicatorAndANetworkEventRestartsTheChain) 
     EXPECT_EQ(host().count("currentAppAndBuildVersion"), 2u);
 }
 
+// A stop while the network stays up: no network event will come, so the panel has a way on.
+class SplashStopTest : public SplashTest, public ::testing::WithParamInterface<bool /*server error*/> {};
+
+TEST_P(SplashStopTest, HasARetryButtonThatRestartsTheChain) {
+    const bool serverError = GetParam();
+    const std::string panelText = serverError ? "Server busy" : "Check Network Or Try Again ";
+    start();
+    networkUpAndVersions();
+    if (serverError) {
+        answerPending(kRequestCheckAppDetail, envelope(0, panelText));
+    } else {
+        failPending(kRequestCheckAppDetail, 500, "");
+    }
+    ASSERT_NE(errorPanel(), nullptr);
+    EXPECT_EQ(labelsWithText(errorPanel(), panelText).size(), 1u);
+    engine::Node* retry = layer->getSplashSprite()->getChildByTag(SplashLayer::kRetryButtonTag);
+    ASSERT_NE(retry, nullptr);
+    tapNode(retry->getChildByTag(SplashLayer::kRetryButtonTag));
+    frame();
+    EXPECT_EQ(host().count("currentAppAndBuildVersion"), 2u);
+    EXPECT_EQ(errorPanel(), nullptr);
+    EXPECT_EQ(layer->getSplashSprite()->getChildByTag(SplashLayer::kRetryButtonTag), nullptr);
+    EXPECT_NE(indicator(), nullptr);
+    ASSERT_TRUE(deliverHostReply("appDetail", {{"Key_App_Version", "2.1"}, {"Key_Build_Version", "17"}}));
+    EXPECT_EQ(sentCount(kRequestCheckAppDetail), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ErrorOrFailure, SplashStopTest, ::testing::Bool());
+
 TEST_F(SplashTest, ANetworkEventAfterAStopStartsAgainFromTheVersions) {
     start();
     networkUpAndVersions();

@@ -46,6 +46,7 @@ void EndToEndFixture::SetUp() {
     config.logSink = [](const std::string&) {};
     server_ = std::make_unique<caucora::server::Server>(config);
     const int port = server_->start();
+    serverPort_ = port;
     const std::string baseUrl = "http://127.0.0.1:" + std::to_string(port);
 
     // The client, wired as the desktop runner wires it.
@@ -67,8 +68,24 @@ void EndToEndFixture::TearDown() {
     app_.reset();
     GameFixture::TearDown();
     desktopHost_.reset();
+    if (proxy_) proxy_->stop();
     if (server_) server_->stop();
     server_.reset();
+}
+
+FaultyProxy& EndToEndFixture::routeThroughFaultyProxy() {
+    if (!proxy_) {
+        proxy_ = std::make_unique<FaultyProxy>(serverPort_);
+        const int port = proxy_->start();
+        EXPECT_NE(port, 0) << "no socket for the proxy";
+        caucora::config::setServerBaseUrl("http://127.0.0.1:" + std::to_string(port));
+    }
+    return *proxy_;
+}
+
+void EndToEndFixture::sendAppToBackgroundAndBack() {
+    app_->applicationDidEnterBackground();
+    app_->applicationWillEnterForeground();
 }
 
 bool EndToEndFixture::runUntil(const std::function<bool()>& done, std::chrono::seconds bound) {

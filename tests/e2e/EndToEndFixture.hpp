@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FaultyProxy.hpp"
 #include "Robot.hpp"
 #include "engine/Value.hpp"
 #include "net/ServerRequest.hpp"
@@ -55,6 +56,12 @@ protected:
     // as the create-game screen does.
     void createGameThroughClient(int mode);
 
+    // From now on the client reaches the server through a fault-injecting proxy (no faults
+    // until they are set).
+    FaultyProxy& routeThroughFaultyProxy();
+    // What the operating system does when the player leaves the app and comes back.
+    void sendAppToBackgroundAndBack();
+
     // Robot options for these tests: seeded, bounded, with the transcript kept.
     caucora::desktop::Robot::Options robotOptions(std::vector<int> round);
 
@@ -67,6 +74,8 @@ protected:
 private:
     std::string serverDataDir_;
     std::unique_ptr<caucora::server::Server> server_;
+    int serverPort_ = 0;
+    std::unique_ptr<FaultyProxy> proxy_;
     std::unique_ptr<caucora::DesktopHost> desktopHost_;
     std::unique_ptr<caucora::GameApplication> app_;
     std::vector<std::string> transcript_;

@@ -11,6 +11,8 @@
 #include "EndToEndFixture.hpp"
 #include "SyncCounter.hpp"
 #include "app/User.hpp"
+#include "engine/Director.hpp"
+#include "lobby/MenuScene.hpp"
 #include "data/CMCurrentGameData.hpp"
 #include "engine/UserDefault.hpp"
 #include "engine/Value.hpp"
@@ -232,6 +234,55 @@ TEST_F(GamesToTheEndTest, RobotPlaysItsWholeRoundThroughTheScreens) {
     EXPECT_EQ(gameColumn("completed", 2), 1);
     EXPECT_EQ(statistics().won + statistics().lost, 2);
     EXPECT_EQ(shownStatistics(robot).answered, robot.games()[0].questions + robot.games()[1].questions);
+    EXPECT_EQ(shownStatistics(robot).games, 2);
+}
+
+// The same round through a proxy that drops, refuses, truncates and delays a few per cent of
+// the exchanges once the player is in the lobby: the robot recovers as a person would, and
+// the server's records of both games agree with what the client showed.
+TEST_F(GamesToTheEndTest, RobotsRoundSurvivesAFaultyNetworkAndTheServerAgreesWithIt) {
+    startClientUntilSignUp();
+    FaultyProxy& proxy = routeThroughFaultyProxy();
+    Robot::Options options = robotOptions({1, 2});
+    options.recoverAfterSeconds = 4;
+    options.sendToBackgroundAndBack = [this] { sendAppToBackgroundAndBack(); };
+    Robot robot(options);
+    bool faulty = false;
+    const bool ended = runUntil(
+        [&] {
+            robot.step();
+            if (!faulty && dynamic_cast<caucora::MenuScene*>(engine::Director::getInstance()->getRunningScene())) {
+                FaultyProxy::Faults faults;
+                faults.drop = faults.serverError = faults.truncate = faults.delay = 0.03;
+                faults.delayBy = std::chrono::milliseconds(2000);
+                faults.seed = 17;
+                proxy.setFaults(faults);
+                faulty = true;
+            }
+            return robot.finished();
+        },
+        std::chrono::seconds(300));
+    std::fputs(transcriptText().c_str(), stdout);
+    const FaultyProxy::Tally tally = proxy.tally();
+    std::printf("proxy: %d passed, %d dropped, %d refused, %d truncated, %d delayed\n", tally.passed, tally.dropped,
+                tally.serverErrors, tally.truncated, tally.delayed);
+    for (const std::string& spoiled : tally.spoiled) std::printf("proxy: %s\n", spoiled.c_str());
+    ASSERT_TRUE(ended) << transcriptText();
+    ASSERT_TRUE(robot.succeeded()) << robot.failure() << "\n" << transcriptText();
+    EXPECT_GT(tally.dropped + tally.serverErrors + tally.truncated + tally.delayed, 0) << "the network was faulty";
+
+    ASSERT_EQ(robot.games().size(), 2u);
+    int won = 0;
+    for (const Robot::GameRecord& game : robot.games()) {
+        SCOPED_TRACE(game.mode);
+        EXPECT_TRUE(game.over);
+        EXPECT_EQ(gameColumn("completed", game.mode), 1);
+        EXPECT_EQ(serverSaysWon(game.mode), game.won ? 1 : 0);
+        won += game.won ? 1 : 0;
+    }
+    const Statistics stats = statistics();
+    EXPECT_EQ(stats.won, won);
+    EXPECT_EQ(stats.won + stats.lost, 2);
     EXPECT_EQ(shownStatistics(robot).games, 2);
 }
 

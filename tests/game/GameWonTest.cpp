@@ -2,6 +2,7 @@
 // the victory post, and a result that arrives before the screen is entered.
 #include "engine/Animate.hpp"
 #include "net/ServerRequest.hpp"
+#include "net/SharedNode.hpp"
 #include "engine/SpriteFrameCache.hpp"
 #include "game/GameWonLayer.hpp"
 #include "game/GameWonScene.hpp"
@@ -178,6 +179,24 @@ TEST_F(GameWonTest, ServerErrorAndNetworkFailureLeaveAtOnce) {
     frame();
     EXPECT_EQ(audio().music, "");
     EXPECT_EQ(posts(), 0u);
+}
+
+TEST_F(GameWonTest, AResultAskedForOfflineIsAskedAgainWhenTheNetworkIsBack) {
+    caucora::SharedNode::getInstance();  // listens for the host's network reports
+    setNetworkStatus(false);
+    GameWonLayer* layer = enter(caucora::kGameModeSuperTuesday, "false");
+    EXPECT_EQ(sentCount(caucora::kRequestGetMyResult), 0u) << "dropped by the channel";
+    EXPECT_EQ(layer->getResultWait(), GameWonLayer::ResultWait::WaitingForNetwork);
+    EXPECT_GT(advanceUntilNextScene(20.0f), 19.9f) << "no result, no countdown";
+
+    setNetworkStatus(true);
+    ASSERT_EQ(sentCount(caucora::kRequestGetMyResult), 1u);
+    EXPECT_STREQ(lastBodyJson(caucora::kRequestGetMyResult)["game_id"].GetString(), "77");
+    setNetworkStatus(true);  // already on its way
+    EXPECT_EQ(sentCount(caucora::kRequestGetMyResult), 1u);
+    answerPending(caucora::kRequestGetMyResult, result(R"({"state_id":"IA","user_scor_state":"4"})"));
+    EXPECT_EQ(layer->getResultWait(), GameWonLayer::ResultWait::Arrived);
+    EXPECT_NEAR(advanceUntilNextScene(14.0f), 13.0f, 0.05f);
 }
 
 TEST_F(GameWonTest, SceneLoadsTheAnimationSheetWhileShown) {

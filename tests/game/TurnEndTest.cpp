@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/CMSceneParent.hpp"
 #include "data/CMCurrentGameData.hpp"
 #include "data/SavedLastStateGame.hpp"
@@ -10,10 +12,14 @@
 #include "engine/UserDefault.hpp"
 #include "game/GameScreenFixture.hpp"
 #include "game/GameWonScene.hpp"
+#include "engine/UserDefault.hpp"
 #include "game/MapScene.hpp"
+#include "game/PendingReport.hpp"
+#include "game/ReportRetryPopUp.hpp"
 #include "game/StateCompletitionScene.hpp"
 #include "lobby/MenuScene.hpp"
 #include "net/IdempotencyKey.hpp"
+#include "net/ServerListener.hpp"
 #include "net/ServerRequest.hpp"
 
 namespace game_test {
@@ -300,15 +306,6 @@ TEST_F(TurnEndTest, InterruptedSuperTuesdayBeforeTheOpponentPlayedOpensTheGamesL
     EXPECT_TRUE(opensGamesList());
 }
 
-TEST_F(TurnEndTest, AnUnparseableReplyChangesNothing) {
-    start(fullPrimary());
-    answer(false);
-    layer->serverResponseComplete("not json", "", kReport);
-    EXPECT_TRUE(logContains("Parser Error"));
-    EXPECT_TRUE(Utility::getOnGameScene());
-    EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr);
-}
-
 TEST_F(TurnEndTest, AServerErrorOpensTheGamesList) {
     start(fullPrimary());
     answer(true);
@@ -319,10 +316,123 @@ TEST_F(TurnEndTest, AServerErrorOpensTheGamesList) {
     EXPECT_FALSE(Utility::getOnGameScene());
 }
 
-TEST_F(TurnEndTest, AFailedReportTellsThePlayerAndOpensTheGamesList) {
+// The retry pop-up's button.
+engine::Node* retryButton(caucora::ReportRetryPopUp* popUp) {
+    for (engine::Node* child : popUp->getChildren()) {
+        if (engine::Node* button = child->getChildByTag(caucora::ReportRetryPopUp::kRetryItemTag)) return button;
+    }
+    return nullptr;
+}
+
+// A report whose fate is unknown keeps the visit open behind the retry pop-up and goes
+// again, the same, until the server answers it: a right answer is never lost.
+enum class Loss { kFailedExchange, kNoJson, kOffline, kGivenUp, kTimedOut, kEmptyBody };
+
+class LostReportTest : public TurnEndTest, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(LostReportTest, IsSentAgainUntilTheServerHasIt) {
+    const Loss loss = GetParam();
     start(fullPrimary());
-    answer(false);
-    failPending(kReport, 500, "oops");
+    pickRight();
+    if (loss == Loss::kOffline) setNetworkStatus(false);  // during the feedback second
+    advance(1.0f);
+    if (loss == Loss::kFailedExchange) failPending(kReport, 500, "oops");
+    if (loss == Loss::kNoJson) answerPending(kReport, "<html>gateway</html>");
+    if (loss == Loss::kGivenUp) {
+        // Never reached the server, four times: the channel gives up.
+        for (int attempt = 0; attempt <= caucora::ServerListener::kMaxRetries; ++attempt) failPending(kReport, -1);
+    }
+    if (loss == Loss::kTimedOut) {
+        transport().failAfterSending(*transport().findPendingByTag(std::to_string(kReport)));
+        frame();
+    }
+    if (loss == Loss::kEmptyBody) answerPending(kReport, "");
+    const std::vector<std::string> first = sentBodies(kReport);
+    const std::size_t tries = loss == Loss::kOffline ? 0u : loss == Loss::kGivenUp ? 4u : 1u;
+    ASSERT_EQ(first.size(), tries);
+
+    EXPECT_EQ(layer->getPhase(), caucora::QuestionPhase::ReportFailed);
+    ASSERT_NE(layer->getReportRetryPopUp(), nullptr);
+    if (loss == Loss::kFailedExchange) {
+        EXPECT_FALSE(messageBoxes().empty()) << "the failure's own message box";
+    }
+    EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr) << "the visit stays open";
+    EXPECT_TRUE(Utility::getOnGameScene());
+    advance(5.0f);
+    EXPECT_EQ(sentCount(kReport), first.size()) << "nothing goes on its own";
+
+    if (loss == Loss::kOffline) {
+        setNetworkStatus(true);  // the network coming back sends it
+    } else {
+        tapNode(retryButton(layer->getReportRetryPopUp()));
+    }
+    const std::vector<std::string> again = sentBodies(kReport);
+    ASSERT_EQ(again.size(), first.size() + 1);
+    if (!first.empty()) {
+        EXPECT_EQ(again.back(), first.back()) << "the same report";
+    }
+    EXPECT_EQ(member(lastBodyJson(kReport), "rightOrwrong"), "1");
+    std::set<std::string> keys;  // the Idempotency-Key of every try
+    for (const auto& sent : transport().sent()) {
+        if (sent.tag() != std::to_string(kReport)) continue;
+        for (const std::string& line : sent.transfer.headers) {
+            if (line.rfind("Idempotency-Key: ", 0) == 0) keys.insert(line.substr(17));
+        }
+    }
+    EXPECT_EQ(keys.size(), 1u) << "every try is the same request";
+    EXPECT_EQ(layer->getReportRetryPopUp(), nullptr);
+    EXPECT_EQ(layer->getPhase(), caucora::QuestionPhase::Reporting);
+
+    replyOk();
+    EXPECT_EQ(sentCount(kContinue), 1u) << "the right answer goes on to the map";
+    EXPECT_FALSE(Utility::getOnGameScene());
+    layer->serverResponseComplete(envelope(1, "done"), "", kReport);  // a late second reply
+    EXPECT_EQ(sentCount(kContinue), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, LostReportTest,
+                         ::testing::Values(Loss::kFailedExchange, Loss::kNoJson, Loss::kOffline, Loss::kGivenUp,
+                                           Loss::kTimedOut, Loss::kEmptyBody));
+
+// The app terminated with the report unanswered: the next start sends that report again, as
+// it was, and its reply is judged as the first would have been. A stored report that does not
+// read back leaves the interrupted-visit report.
+class TerminatedReportTest : public TurnEndTest, public ::testing::WithParamInterface<bool /*store spoiled*/> {};
+
+TEST_P(TerminatedReportTest, IsSentAgainByTheNextStart) {
+    const bool spoiled = GetParam();
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    start(fullPrimary());
+    answer(true);
+    const std::string report = sentBodies(kReport).back();
+    failPending(kReport, 500, "");  // lost, and then the app is terminated behind the retry pop-up
+    EXPECT_NE(store->getStringForKey(caucora::PendingReport::kStoredKey, ""), "");
+    if (spoiled) store->setStringForKey(caucora::PendingReport::kStoredKey, R"({"version":1,"gameId":"77"})");
+
+    // Terminated: the next run starts with the flag the screen set still standing.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    frame();
+    Utility::setOnGameScene(true);
+    start(caucora::SavedLastStateGame::getInstance()->getLastState());
+    ASSERT_TRUE(layer->isResumedAfterTermination());
+    ASSERT_EQ(sentCount(kReport), 2u);
+    if (spoiled) {
+        EXPECT_EQ(member(lastBodyJson(kReport), "rightOrwrong"), "0") << "the interrupted visit's report";
+        return;
+    }
+    EXPECT_EQ(sentBodies(kReport).back(), report) << "the same report";
+    replyOk();
+    EXPECT_EQ(sentCount(kContinue), 1u) << "the right answer goes on to the map";
+    EXPECT_EQ(store->getStringForKey(caucora::PendingReport::kStoredKey, ""), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, TerminatedReportTest, ::testing::Bool());
+
+TEST_F(TurnEndTest, AFailedContinueAfterAnAnsweredReportOpensTheGamesList) {
+    start(fullPrimary());
+    answer(true);
+    replyOk();
+    failPending(kContinue, 500, "");
     ASSERT_FALSE(messageBoxes().empty());
     EXPECT_EQ(messageBoxes()[0].text, "Something Went Wrong With Network ");
     EXPECT_EQ(messageBoxes()[0].title, "TRY AGAIN");
@@ -358,6 +468,8 @@ TEST_F(TurnEndTest, AReportSentAgainAfterARestartIsTheSameRequestAndANewVisitsIs
     ASSERT_EQ(sentCount(kReport), 2u);
     EXPECT_EQ(keyOfReport(1), first);
     replyOk();
+    // The stored report was the right answer's: the map follows.
+    answerPending(kContinue, envelope(1, "ok", R"("game_id":"77","game_mode":"1")"));
 
     // A new visit's report is a new request.
     start(fullPrimary());

@@ -119,12 +119,14 @@ TEST_F(CMChallengeLayerTest, FriendsWithoutFacebookWaitsForTheLinkToBeConfirmed)
     ASSERT_TRUE(deliverHostReply("loginDetailViaFacebook", {{"id", "fb77"}, {"FB_ACCESS_TOKEN", "token"}, {"email", "a@b.c"}}));
     EXPECT_EQ(screen->getSelectedOpponent(), CMChallengeLayer::kRandomTag) << "not before the server confirms";
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(keys::kFacebookId, ""), "fb77");
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(keys::kLoginWithFacebook, false));
     ASSERT_EQ(sentCount(kRequestUpdateFBIdBetweenLogin), 1u);
     rapidjson::Document body = lastBodyJson(kRequestUpdateFBIdBetweenLogin);
     EXPECT_STREQ(body["facebook_id"].GetString(), "fb77");
     EXPECT_STREQ(body["user_id"].GetString(), "42");
 
     answerPending(kRequestUpdateFBIdBetweenLogin, envelope(1, "linked"));
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(keys::kLoginWithFacebook, false));
     EXPECT_EQ(screen->getSelectedOpponent(), CMChallengeLayer::kFriendsTag);
     EXPECT_TRUE(User::shared()->getUserLoginWithFacebook());
     EXPECT_EQ(colourOf(button(CMChallengeLayer::kFriendsTag)), kGreen);
@@ -138,6 +140,28 @@ TEST_F(CMChallengeLayerTest, FriendsWithoutFacebookWaitsForTheLinkToBeConfirmed)
     EXPECT_EQ(friends->getValues().at("game_mode").asString(), "1");
     EXPECT_EQ(friends->getValues().at("Candidate_ID").asString(), "3");
     EXPECT_EQ(friends->getValues().count("id"), 0u);
+}
+
+TEST_F(CMChallengeLayerTest, ALinkTheServerDoesNotConfirmLeavesThePlayerWithoutFacebook) {
+    struct Case {
+        const char* name;
+        bool refused;  // an error reply; otherwise the exchange fails
+    };
+    for (const Case& c : {Case{"refused", true}, Case{"failed", false}}) {
+        SCOPED_TRACE(c.name);
+        CMChallengeLayer* screen = open();
+        tapNode(button(CMChallengeLayer::kFriendsTag));
+        ASSERT_TRUE(deliverHostReply("loginDetailViaFacebook", {{"id", "fb77"}}));
+        if (c.refused) {
+            answerPending(kRequestUpdateFBIdBetweenLogin, envelope(0, "Already linked"));
+        } else {
+            failPending(kRequestUpdateFBIdBetweenLogin, 500);
+        }
+        EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(keys::kLoginWithFacebook, false));
+        EXPECT_FALSE(User::shared()->getUserLoginWithFacebook());
+        EXPECT_EQ(screen->getSelectedOpponent(), CMChallengeLayer::kRandomTag);
+        EXPECT_FALSE(messageBoxes().empty()) << "the player is told";
+    }
 }
 
 TEST_F(CMChallengeLayerTest, PressingTheChosenOptionChangesNothingButStillHints) {

@@ -130,13 +130,15 @@ TEST_F(GameWithFriendLayerTest, StartWithoutAChosenFriendSaysSo) {
     EXPECT_EQ(messageBoxes()[0].title, "Important Notice");
     EXPECT_EQ(sentCount(kRequestCreateGame), 0u);
 
-    // A failed fetch leaves the panel empty, and Start says the same.
+    // A failed fetch is shown and leaves the panel empty, and Start says the same.
     open();
     ASSERT_TRUE(deliverHostReply("sendAccessToken", {{"id", "me-fb"}, {"FB_ACCESS_TOKEN", "t"}}));
     failPending(kRequestFacebookFriendsOfUser, 500, "down");
+    ASSERT_GT(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes().back().title, "RESPONDING FAILED");
     EXPECT_EQ(layer()->getTableView(), nullptr);
     tapNode(button(GameWithFriendLayer::kStartTag));
-    EXPECT_EQ(messageBoxes().size(), 2u);
+    EXPECT_EQ(messageBoxes().back().text, "No Friend Selected");
 }
 
 TEST_F(GameWithFriendLayerTest, BackOpensAFreshCreateGameScreen) {

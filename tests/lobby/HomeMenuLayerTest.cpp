@@ -26,6 +26,7 @@
 #include "lobby/UIMenuLayer.hpp"
 #include "menus/TutorialLayer.hpp"
 #include "net/ServerRequest.hpp"
+#include "net/SharedNode.hpp"
 #include "widgets/SwipeGestureRecognizer.hpp"
 
 using namespace caucora;
@@ -174,6 +175,28 @@ TEST_F(HomeMenuLayerTest, SwipesOpenAndCloseARowAndAreNeverTaps) {
     EXPECT_TRUE(row->getChildByTag(HomeMenuLayer::kRowArrowTag)->isVisible());
 }
 
+TEST_F(HomeMenuLayerTest, RowsWhoseIndexIsARowTagStillSwipeOpenAndShowTheirButton) {
+    // Each row's button menu is tagged with the row's index: row 1006 meets the recogniser's
+    // tag and row 1007 the arrow's.
+    openGamesList();
+    std::vector<std::string> games;
+    for (int i = 0; i < 1007; ++i) games.push_back(game("g" + std::to_string(i), 0, 1));
+    answerGames(gamesReply(games));
+    table()->setContentOffset(table()->maxContainerOffset());  // the list's end
+    for (const int row : {1006, 1007}) {
+        ASSERT_NE(content(row), nullptr) << row;
+        swipeRow(row, -200);
+        advance(1.2f);
+        EXPECT_TRUE(optionVisible(row)) << row;
+        for (engine::Node* child : content(row)->getChildren()) {
+            if (dynamic_cast<engine::Menu*>(child)) {
+                EXPECT_TRUE(child->isVisible()) << "the button of row " << row;
+            }
+        }
+    }
+    EXPECT_EQ(sentCount(kRequestPlayYourGame), 0u);
+}
+
 TEST_F(HomeMenuLayerTest, TappingAnOpenRowClosesItWithoutOpeningTheGame) {
     openGamesList();
     answerGames(gamesReply({game("mine", 0, 1, 2)}));
@@ -283,6 +306,18 @@ TEST_F(HomeMenuLayerTest, AListRebuiltUnderItsHintTakesTheHintAlong) {
     EXPECT_EQ(hint(), nullptr);
 }
 
+TEST_F(HomeMenuLayerTest, NoGamesAfterAConcedeEmptiesTheListSoTheGameCannotBeOpened) {
+    openGamesList();
+    answerGames(gamesReply({game("last", 0, 1)}));
+    list()->checkToDeleteOrReplay(1, "Concede");
+    answerPending(kRequestDeleteGame, envelope(1, "deleted"));
+    answerGames(envelope(0, "No games"));
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(table()->getNumberOfCells(), 0);
+    tapAt(onRow(1));
+    EXPECT_EQ(sentCount(kRequestPlayYourGame), 0u);
+}
+
 TEST_F(HomeMenuLayerTest, ANewPlayerWithoutGamesIsToldToCreateOne) {
     Utility::setFirstTimeOnHomeScreen(true);
     Utility::setCreatingGameFirstTime(true);
@@ -346,12 +381,28 @@ TEST_F(HomeMenuLayerTest, PullingTheListDownFarEnoughReloadsItSilently) {
     EXPECT_EQ(table()->getContentOffset(), table()->minContainerOffset());
 }
 
-TEST_F(HomeMenuLayerTest, AFailedExchangeSaysRespondingFailed) {
+TEST_F(HomeMenuLayerTest, AFailedExchangeSaysRespondingFailedAndReloadsWhenTheNetworkIsBack) {
     openGamesList();
     failPending(kRequestGetMyGames, 500, "oops");
     ASSERT_FALSE(messageBoxes().empty());
     EXPECT_EQ(messageBoxes()[0].text, "Check Network Or Try Again ");
     EXPECT_EQ(messageBoxes()[0].title, "RESPONDING FAILED");
+    answerPending(kRequestBadgeCountToZero, envelope(1));
+    setNetworkStatus(true);
+    EXPECT_EQ(sentCount(kRequestGetMyGames), 2u);
+    answerGames(gamesReply({game("g1", 0, 1)}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Your Turn", "g1"}));
+    setNetworkStatus(true);  // the list has loaded: nothing more
+    EXPECT_EQ(sentCount(kRequestGetMyGames), 2u);
+}
+
+TEST_F(HomeMenuLayerTest, AListOpenedOfflineLoadsWhenTheNetworkIsBack) {
+    SharedNode::getInstance();
+    setNetworkStatus(false);
+    openGamesList();
+    EXPECT_EQ(sentCount(kRequestGetMyGames), 0u);
+    setNetworkStatus(true);
+    EXPECT_EQ(sentCount(kRequestGetMyGames), 1u);
 }
 
 TEST_F(HomeMenuLayerTest, CreateGamePostsToFacebookOnceForAFacebookPlayer) {

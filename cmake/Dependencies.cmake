@@ -31,6 +31,8 @@ if(CAUCORA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# The window frontend: SDL2 for the window and context, OpenGL ES 2 for drawing.
+# The window frontend: SDL2 for the window, context and input, SDL2_mixer for sound,
+# OpenGL ES 2 for drawing.
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(GLESV2 IMPORTED_TARGET glesv2)

@@ -19,12 +19,29 @@ std::string defaultDataDir() {
 std::string runnerUsage() {
     return "usage: caucora [--data-dir DIR] [--server URL] [--assets DIR] [--facebook-profile FILE]\n"
            "               [--fast] [--autoplay] [--time-limit SECONDS] [--no-open]\n"
-           "               [--robot-seed N] [--robot-knowledge 0..1]\n";
+           "               [--robot-seed N] [--robot-knowledge 0..1]\n"
+           "               [--headless | --window] [--window-size WxH] [--screenshots DIR]\n";
 }
+
+namespace {
+// "WxH" with both sides from 1 to 16384 pixels.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto side = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        out = std::stoi(digits);
+        return out >= 1 && out <= 16384;
+    };
+    return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+}  // namespace
 
 std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args, std::string& error) {
     RunnerOptions options;
     options.dataDir = defaultDataDir();
+    bool headless = false, windowAsked = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -37,7 +54,17 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
         if (arg == "--fast") options.fast = true;
         else if (arg == "--autoplay") options.autoplay = true;
         else if (arg == "--no-open") options.openExternalPrograms = false;
-        else if (arg == "--data-dir" || arg == "--server" || arg == "--assets" || arg == "--facebook-profile" ||
+        else if (arg == "--headless") headless = true;
+        else if (arg == "--window") windowAsked = true;
+        else if (arg == "--window-size" || arg == "--screenshots") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (arg == "--screenshots") options.screenshotsDir = withSeparator(*v);
+            else if (!parseWindowSize(*v, options.windowWidth, options.windowHeight)) {
+                error = "--window-size takes WIDTHxHEIGHT in pixels, e.g. 640x1136";
+                return std::nullopt;
+            }
+        } else if (arg == "--data-dir" || arg == "--server" || arg == "--assets" || arg == "--facebook-profile" ||
                  arg == "--time-limit" || arg == "--robot-seed" || arg == "--robot-knowledge") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -79,6 +106,11 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
+    if (headless && windowAsked) {
+        error = "--headless and --window exclude each other";
+        return std::nullopt;
+    }
+    options.window = windowAsked || (!headless && !options.autoplay);
     return options;
 }
 

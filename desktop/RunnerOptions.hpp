@@ -18,6 +18,11 @@ struct RunnerOptions {
     double timeLimitSeconds = 0;    // 0 = run until asked to quit; game time, but real time for the robot
     unsigned robotSeed = 1;         // the autoplay robot's own random numbers
     double robotKnowledge = 0.75;   // its chance of knowing an answer, 0 to 1
+    // The window opens unless the robot plays or --headless is given; --window opens it for
+    // the robot too (someone watches).
+    bool window = true;
+    int windowWidth = 0, windowHeight = 0;  // 0 = the largest whole scale that fits the screen
+    std::string screenshotsDir;     // "" = none; else a PNG per scene change and pop-up, trailing separator
 };
 
 // Parses argv; on a bad or unknown option returns nullopt and fills `error`.

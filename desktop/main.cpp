@@ -1,6 +1,6 @@
 // The `caucora` program: boots the game with the real HTTP client and the desktop host and
-// runs the frame loop until asked to quit (or until the time limit). Headless: it prints each
-// scene change, message box, host message and log line.
+// runs the frame loop until asked to quit (or until the time limit), in a window or headless.
+// Either way it prints each scene change, message box, host message and log line.
 
 #include <signal.h>
 #include <unistd.h>
@@ -17,13 +17,18 @@
 #include "DesktopHost.hpp"
 #include "Robot.hpp"
 #include "RunnerOptions.hpp"
+#include "ScreenshotRecorder.hpp"
+#include "sdl/SdlAudio.hpp"
+#include "WindowFrontend.hpp"
 #include "app/Config.hpp"
 #include "app/GameApplication.hpp"
 #include "app/GameSlots.hpp"
 #include "app/NativeBridge.hpp"
 #include "lobby/GameScreens.hpp"
 #include "engine/Director.hpp"
+#include "engine/Audio.hpp"
 #include "engine/FileUtils.hpp"
+#include "engine/GLView.hpp"
 #include "engine/Log.hpp"
 #include "engine/MessageBox.hpp"
 #include "engine/Scene.hpp"
@@ -94,8 +99,37 @@ int main(int argc, char** argv) {
     caucora::NativeBridge::shared()->setHost(&host);
 
     engine::Director* director = engine::Director::getInstance();
-    director->setSceneChangeObserver(
-        [](engine::Scene* scene) { std::printf("scene: %s\n", caucora::desktop::Robot::sceneName(scene).c_str()); });
+    std::unique_ptr<caucora::desktop::ScreenshotRecorder> screenshots;
+    director->setSceneChangeObserver([&screenshots](engine::Scene* scene) {
+        std::printf("scene: %s\n", caucora::desktop::Robot::sceneName(scene).c_str());
+        if (screenshots) screenshots->sceneChanged(scene);
+    });
+
+    // The device screen the game lays itself out for.
+    const bool exactSize = options->windowWidth > 0;
+    const engine::Size frame = exactSize ? engine::Size{float(options->windowWidth), float(options->windowHeight)}
+                                         : engine::Size{640, 1136};
+    director->setOpenGLView(engine::GLView::createWithRect("My Game", engine::Rect{engine::Vec2{0, 0}, frame}));
+
+    std::unique_ptr<caucora::desktop::WindowFrontend> frontend;
+    if (options->window) {
+        frontend = caucora::desktop::WindowFrontend::open(frame, exactSize, error);
+        if (!frontend) {
+            std::fprintf(stderr, "caucora: %s (--headless runs without a window)\n", error.c_str());
+            return 1;
+        }
+        // No sound device leaves the silent engine in place.
+        if (auto audio = platform::SdlAudio::open()) engine::AudioEngine::setInstance(std::move(audio));
+    }
+    if (!options->screenshotsDir.empty()) {
+        screenshots = frontend ? caucora::desktop::ScreenshotRecorder::forWindow(options->screenshotsDir,
+                                                                                  frontend->renderer(), error)
+                               : caucora::desktop::ScreenshotRecorder::headless(options->screenshotsDir, frame, error);
+        if (!screenshots) {
+            std::fprintf(stderr, "caucora: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     caucora::GameScreens::install();
     int exitCode = 0;
@@ -143,9 +177,14 @@ int main(int argc, char** argv) {
                 std::printf("caucora: time limit reached\n");
                 break;
             }
+            if (frontend && !frontend->pumpEvents(app)) break;
             director->mainLoop(dt);
+            if (robot) robot->step();
+            // After the robot: a screen it is leaving is shot before the switch.
+            if (screenshots) screenshots->afterFrame();
+            // In the background nothing is drawn: the window keeps its last picture.
+            if (frontend && director->isAnimating()) frontend->present();
             if (robot) {
-                robot->step();
                 if (robot->finished()) break;
                 if (robot->restartRequested()) {
                     std::ofstream(robotStatePath, std::ios::trunc) << robot->saveState();
@@ -155,6 +194,9 @@ int main(int argc, char** argv) {
             }
             if (!options->fast) {
                 nextFrame += std::chrono::microseconds(16667);
+                // After a stall (a dragged window, a slow frame) resume the pace, don't race.
+                const auto now = std::chrono::steady_clock::now();
+                if (nextFrame < now - std::chrono::milliseconds(100)) nextFrame = now;
                 std::this_thread::sleep_until(nextFrame);
             }
         }
@@ -164,6 +206,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (screenshots) std::printf("caucora: %d screenshots in %s\n", screenshots->shotsWritten(), options->screenshotsDir.c_str());
+    // Both hold GL objects: they go while the director they are attached to still exists.
+    screenshots.reset();
+    frontend.reset();
     // Everything goes in its declared order; closing the settings flushes their log into the file.
     caucora::resetProcessState();
     return exitCode;

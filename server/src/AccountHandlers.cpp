@@ -12,10 +12,18 @@ std::string userReply(Accounts& accounts, const User& user, const char* text) {
     return reply.finish();
 }
 
+// The user record with the token of the session just started.
+std::string signedInReply(Accounts& accounts, const SignedIn& in, const char* text) {
+    Reply reply(true, text);
+    writeUserRecord(reply, in.user, accounts.candidateName(in.user.candidateId));
+    reply.member("session_token", in.sessionToken);
+    return reply.finish();
+}
+
 }  // namespace
 
 void addAccountHandlers(Router& router, Accounts& accounts) {
-    router.json("/user/register", [&](const RequestBody& b) {
+    router.json("/user/register", [&](const RequestBody& b, const Caller& caller) {
         Registration r;
         r.firstName = b.text("first_name");
         r.lastName = b.text("last_name");
@@ -28,28 +36,29 @@ void addAccountHandlers(Router& router, Accounts& accounts) {
         r.city = b.text("city");
         r.state = b.text("state");
         r.country = b.text("country");
-        b.text("access_token");  // checked for type only: a token is never kept
+        r.accessToken = b.text("access_token");
         r.gender = b.text("gender");
         r.age = b.text("age");
         r.affilation = b.text("affilation");
         r.username = b.text("username");
         r.loginWith = b.text("loginwith");
-        return userReply(accounts, accounts.registerUser(r), "Registered");
+        return signedInReply(accounts, accounts.registerUser(r, caller.userId), "Registered");
     });
 
-    router.json("/user/login", [&](const RequestBody& b) {
-        const User u = accounts.login(b.text("email"), b.text("password"), b.text("device_token"), b.text("device_type"));
-        return userReply(accounts, u, "Logged in");
+    router.json("/user/login", [&](const RequestBody& b, const Caller&) {
+        const SignedIn in =
+            accounts.login(b.text("email"), b.text("password"), b.text("device_token"), b.text("device_type"));
+        return signedInReply(accounts, in, "Logged in");
     });
 
-    router.json("/user/checkEmailExist", [&](const RequestBody& b) {
+    router.json("/user/checkEmailExist", [&](const RequestBody& b, const Caller&) {
         const bool exists = accounts.emailExists(b.text("email"));
         return Reply(true, exists ? "This e-mail address has an account" : "New e-mail address")
             .number("registerBit", exists ? 0 : 1)
             .finish();
     });
 
-    router.json("/user/updateProfile", [&](const RequestBody& b) {
+    router.json("/user/updateProfile", [&](const RequestBody& b, const Caller& caller) {
         ProfileUpdate p;
         p.firstName = b.text("first_name");
         p.lastName = b.text("last_name");
@@ -64,25 +73,24 @@ void addAccountHandlers(Router& router, Accounts& accounts) {
         p.age = b.text("age");
         p.affilation = b.text("affilation");
         p.username = b.text("username");
-        return userReply(accounts, accounts.updateProfile(b.id("user_id"), p), "Profile updated");
+        return userReply(accounts, accounts.updateProfile(b.id("user_id"), p, caller.token), "Profile updated");
     });
 
-    router.json("/user/updateFBIdBetweenLogin", [&](const RequestBody& b) {
+    router.json("/user/updateFBIdBetweenLogin", [&](const RequestBody& b, const Caller&) {
         FacebookProfile p;
         p.facebookId = b.text("facebook_id");
         p.email = b.text("email");
-        b.text("access_token");
+        const std::string accessToken = b.text("access_token");
         p.gender = b.text("gender");
         p.firstName = b.text("first_name");
         p.lastName = b.text("last_name");
-        return userReply(accounts, accounts.linkFacebook(b.id("user_id"), p), "Facebook account linked");
+        return userReply(accounts, accounts.linkFacebook(b.id("user_id"), p, accessToken), "Facebook account linked");
     });
 
-    router.json("/user/facebookFriendsOfUser", [&](const RequestBody& b) {
+    router.json("/user/facebookFriendsOfUser", [&](const RequestBody& b, const Caller&) {
         b.text("candidate_id");
-        b.text("access_token");
-        const auto friends =
-            accounts.facebookFriends(b.id("user_id"), b.text("facebook_id"), readMode(b, GameMode::FullPrimary));
+        const auto friends = accounts.facebookFriends(b.id("user_id"), b.text("facebook_id"), b.text("access_token"),
+                                                      readMode(b, GameMode::FullPrimary));
         Reply reply(true, friends.empty() ? "None of your friends plays yet" : "Friends");
         reply.beginArray("FBFriends");
         for (const Friend& f : friends) {
@@ -98,23 +106,23 @@ void addAccountHandlers(Router& router, Accounts& accounts) {
         return reply.finish();
     });
 
-    router.json("/user/UserLogout", [&](const RequestBody& b) {
+    router.json("/user/UserLogout", [&](const RequestBody& b, const Caller&) {
         b.text("device_type");
         accounts.logout(b.id("user_id"), b.text("device_token"));
         return envelope(true, "Logged out");
     });
 
-    router.json("/user/setPassword", [&](const RequestBody& b) {
-        accounts.setPassword(b.id("userid"), b.text("password"));
-        return envelope(true, "Password set");
+    router.json("/user/setPassword", [&](const RequestBody& b, const Caller&) {
+        const std::string token = accounts.setPassword(b.id("userid"), b.text("password"));
+        return Reply(true, "Password set").member("session_token", token).finish();
     });
 
-    router.json("/user/resetPassword", [&](const RequestBody& b) {
+    router.json("/user/resetPassword", [&](const RequestBody& b, const Caller&) {
         accounts.requestPasswordReset(b.text("email"));
         return envelope(true, "A link to choose a new password was mailed to you");
     });
 
-    router.json("/user/updateUserPowers", [&](const RequestBody& b) {
+    router.json("/user/updateUserPowers", [&](const RequestBody& b, const Caller&) {
         const std::int64_t userId = b.id("user_id");
         int found = -1;
         for (size_t i = 0; i < kItemNames.size(); ++i) {

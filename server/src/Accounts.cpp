@@ -6,6 +6,7 @@
 #include "Errors.hpp"
 #include "GameStore.hpp"
 #include "RequestBody.hpp"
+#include "Sessions.hpp"
 
 namespace caucora::server {
 
@@ -47,9 +48,14 @@ bool isPlausibleEmail(const std::string& email) {
     });
 }
 
-Accounts::Accounts(Database& db, const Content& content, const PasswordHasher& hasher, MailOutbox& outbox,
-                   std::string publicUrl)
-    : db_(db), content_(content), hasher_(hasher), outbox_(outbox), publicUrl_(std::move(publicUrl)) {}
+Accounts::Accounts(Database& db, SessionCache& sessions, const Content& content, const PasswordHasher& hasher,
+                   MailOutbox& outbox, std::string publicUrl)
+    : db_(db),
+      sessions_(sessions),
+      content_(content),
+      hasher_(hasher),
+      outbox_(outbox),
+      publicUrl_(std::move(publicUrl)) {}
 
 std::string Accounts::candidateName(int candidateId) const {
     const Candidate* c = content_.candidate(candidateId);
@@ -66,15 +72,23 @@ User Accounts::user(std::int64_t userId) {
     return db_.read([&](Connection& c) { return requireUser(c, userId); });
 }
 
-void Accounts::linkFacebookId(Connection& c, User& user, const std::string& facebookId) {
-    if (facebookId.empty() || user.facebookId == facebookId) return;
+bool Accounts::linkFacebookId(Connection& c, User& user, const std::string& facebookId) {
+    if (facebookId.empty() || user.facebookId == facebookId) return false;
     checkField(facebookId, "The Facebook id");
     auto holder = findUserByFacebookId(c, facebookId);
     if (holder && holder->id != user.id) throw Refusal("This Facebook account is linked to another player");
     user.facebookId = facebookId;
+    return true;
 }
 
-User Accounts::registerUser(const Registration& r) {
+namespace {
+// The digest kept of a Facebook access token; empty for none, which proves nothing later.
+std::string accessTokenDigest(const std::string& accessToken) {
+    return accessToken.empty() ? std::string() : tokenDigest(accessToken);
+}
+}  // namespace
+
+SignedIn Accounts::registerUser(const Registration& r, std::optional<std::int64_t> callerId) {
     std::int64_t candidate = 0;
     if (!parseDecimal(r.candidateId, candidate) || !content_.isRunning(candidate)) {
         throw Refusal("Please choose one of the running candidates");
@@ -89,18 +103,29 @@ User Accounts::registerUser(const Registration& r) {
     if (!withFacebook && !isPlausibleEmail(r.email)) throw Refusal("Please enter a valid e-mail address");
     if (!r.email.empty() && !isPlausibleEmail(r.email)) throw Refusal("Please enter a valid e-mail address");
     if (r.password.size() > kMaxPasswordLength) throw Refusal("The password is too long");
+    checkField(r.accessToken, "The access token");
     std::string hash = r.password.empty() ? std::string() : hasher_.hash(r.password);
+    const std::string accessDigest = accessTokenDigest(r.accessToken);
 
     return db_.write([&](Connection& c) {
         if (withFacebook) {
             // The Facebook way in is also the way back in: a known Facebook id logs that player in.
+            // It needs proof that the sender is that player: their session, or the access
+            // token that was given when the id was linked.
             if (auto existing = findUserByFacebookId(c, r.facebookId)) {
                 if (existing->isBot()) throw Refusal("No such user");
+                const auto stored = facebookTokenHash(c, existing->id);
+                const bool sameToken = !accessDigest.empty() && stored && *stored == accessDigest;
+                if (callerId != existing->id && !sameToken) {
+                    throw Refusal("This Facebook account is linked to another player");
+                }
+                // A session proves the player, so a renewed access token becomes the proof.
+                if (callerId == existing->id && !accessDigest.empty()) setFacebookTokenHash(c, existing->id, accessDigest);
                 existing->candidateId = static_cast<int>(candidate);
                 existing->deviceToken = r.deviceToken;
                 existing->deviceType = r.deviceType;
                 updateUser(c, *existing);
-                return *existing;
+                return SignedIn{*existing, openSession(c, existing->id)};
             }
         }
         if (findUserByEmail(c, r.email)) throw Refusal("An account with this e-mail address already exists");
@@ -127,11 +152,12 @@ User Accounts::registerUser(const Registration& r) {
             updateUser(c, u);
         }
         if (!hash.empty()) setPasswordHash(c, u.id, hash);
-        return u;
+        if (withFacebook && !accessDigest.empty()) setFacebookTokenHash(c, u.id, accessDigest);
+        return SignedIn{u, openSession(c, u.id)};
     });
 }
 
-User Accounts::login(const std::string& email, const std::string& password, const std::string& deviceToken,
+SignedIn Accounts::login(const std::string& email, const std::string& password, const std::string& deviceToken,
                      const std::string& deviceType) {
     checkField(deviceToken, "The device token");
     checkField(deviceType, "The device type");
@@ -150,7 +176,7 @@ User Accounts::login(const std::string& email, const std::string& password, cons
         u.deviceToken = deviceToken;
         u.deviceType = deviceType;
         updateUser(c, u);
-        return u;
+        return SignedIn{u, openSession(c, u.id)};
     });
 }
 
@@ -159,7 +185,7 @@ bool Accounts::emailExists(const std::string& email) {
     return db_.read([&](Connection& c) { return findUserByEmail(c, email).has_value(); });
 }
 
-User Accounts::updateProfile(std::int64_t userId, const ProfileUpdate& p) {
+User Accounts::updateProfile(std::int64_t userId, const ProfileUpdate& p, const std::string& sessionToken) {
     for (const std::string* f : {&p.firstName, &p.lastName, &p.city, &p.state, &p.country, &p.gender, &p.age,
                                  &p.affilation, &p.username}) {
         checkField(*f, "A profile field");
@@ -172,6 +198,9 @@ User Accounts::updateProfile(std::int64_t userId, const ProfileUpdate& p) {
         throw Refusal("Unknown candidate");
     }
     const std::string hash = hasher_.hash(p.password);
+    // The form sends the password every time; only a new one ends the other sessions.
+    const auto oldHash = db_.read([&](Connection& c) { return passwordHash(c, userId); });
+    const bool passwordChanged = !oldHash || !hasher_.verify(*oldHash, p.password);
     return db_.write([&](Connection& c) {
         User u = requireUser(c, userId);
         auto holder = findUserByEmail(c, p.email);
@@ -190,16 +219,18 @@ User Accounts::updateProfile(std::int64_t userId, const ProfileUpdate& p) {
         // The form always sends an empty Facebook id; it never unlinks an account.
         updateUser(c, u);
         setPasswordHash(c, u.id, hash);
+        if (passwordChanged) endSessions(c, sessions_, u.id, sessionToken);
         return u;
     });
 }
 
-User Accounts::linkFacebook(std::int64_t userId, const FacebookProfile& p) {
+User Accounts::linkFacebook(std::int64_t userId, const FacebookProfile& p, const std::string& accessToken) {
     if (p.facebookId.empty()) throw Refusal("The Facebook login did not give an id");
     for (const std::string* f : {&p.gender, &p.firstName, &p.lastName}) checkField(*f, "A profile field");
+    checkField(accessToken, "The access token");
     return db_.write([&](Connection& c) {
         User u = requireUser(c, userId);
-        linkFacebookId(c, u, p.facebookId);
+        if (linkFacebookId(c, u, p.facebookId)) setFacebookTokenHash(c, u.id, accessTokenDigest(accessToken));
         // Facebook fills only what the player has not entered.
         if (u.email.empty() && isPlausibleEmail(p.email) && !findUserByEmail(c, p.email)) u.email = p.email;
         if (u.firstName.empty()) u.firstName = p.firstName;
@@ -210,12 +241,14 @@ User Accounts::linkFacebook(std::int64_t userId, const FacebookProfile& p) {
     });
 }
 
-std::vector<Friend> Accounts::facebookFriends(std::int64_t userId, const std::string& facebookId, GameMode mode) {
+std::vector<Friend> Accounts::facebookFriends(std::int64_t userId, const std::string& facebookId,
+                                              const std::string& accessToken, GameMode mode) {
+    checkField(accessToken, "The access token");
     return db_.write([&](Connection& c) {
         User u = requireUser(c, userId);
-        if (u.facebookId.empty() && !facebookId.empty()) {
-            linkFacebookId(c, u, facebookId);
+        if (u.facebookId.empty() && !facebookId.empty() && linkFacebookId(c, u, facebookId)) {
             updateUser(c, u);
+            setFacebookTokenHash(c, u.id, accessTokenDigest(accessToken));
         }
         std::vector<Friend> friends;
         // Every player linked to Facebook is a friend of every other one on this server.
@@ -235,15 +268,18 @@ void Accounts::logout(std::int64_t userId, const std::string& deviceToken) {
             u.deviceToken.clear();
             updateUser(c, u);
         }
+        endSessions(c, sessions_, u.id);
     });
 }
 
-void Accounts::setPassword(std::int64_t userId, const std::string& password) {
+std::string Accounts::setPassword(std::int64_t userId, const std::string& password) {
     checkPassword(password);
     const std::string hash = hasher_.hash(password);
-    db_.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         requireUser(c, userId);
         setPasswordHash(c, userId, hash);
+        endSessions(c, sessions_, userId);
+        return openSession(c, userId);
     });
 }
 
@@ -281,6 +317,7 @@ bool Accounts::resetPassword(const std::string& token, const std::string& passwo
         const std::int64_t userId = find.integer(0);
         setPasswordHash(c, userId, hash);
         c.prepare("DELETE FROM reset_tokens WHERE user_id = ?1").bind(1, userId).run();
+        endSessions(c, sessions_, userId);
         return true;
     });
 }

@@ -42,13 +42,13 @@ void writeCandidates(Reply& reply, const Content& content, const char* name, boo
 void addContentHandlers(Router& router, const Content& content) {
     // The bank does not change while the server runs, so its reply is built once.
     auto questions = std::make_shared<const std::string>(questionsReply(content));
-    router.json("/game/getQuestions", [questions](const RequestBody&) { return *questions; });
+    router.json("/game/getQuestions", [questions](const RequestBody&, const Caller&) { return *questions; });
 
-    router.json("/user/getLatestVersion", [&content](const RequestBody&) {
+    router.json("/user/getLatestVersion", [&content](const RequestBody&, const Caller&) {
         return Reply(true, "Latest version").member("version_number", content.questionVersion).finish();
     });
 
-    router.json("/game/checkAppDetail", [](const RequestBody& b) {
+    router.json("/game/checkAppDetail", [](const RequestBody& b, const Caller&) {
         return Reply(true, "App detail")
             .member("app_name", "Caucora Democratic Primary")
             .member("app_version", b.text("app_version"))
@@ -57,7 +57,7 @@ void addContentHandlers(Router& router, const Content& content) {
             .finish();
     });
 
-    router.json("/user/getParties_Candidates", [&content](const RequestBody& b) {
+    router.json("/user/getParties_Candidates", [&content](const RequestBody& b, const Caller&) {
         const std::string party = b.text("party_id");
         if (!party.empty() && party != content.partyId) throw Refusal("Unknown party");
         Reply reply(true, "Candidates");

@@ -23,8 +23,8 @@ int statNumber(const rapidjson::Value& entry, const char* name) {
 }
 
 // "correct_incorrect_stat": [{"<category>": {"totalquestion": "n", "totalcorrect": "n", ...}, ...}]
-std::vector<std::array<int, 3>> readStat(const RequestBody& b) {
-    std::vector<std::array<int, 3>> out;
+std::vector<CategoryTally> readStat(const RequestBody& b) {
+    std::vector<CategoryTally> out;
     const rapidjson::Value* stat = b.value("correct_incorrect_stat");
     if (!stat || stat->IsNull()) return out;
     if (!stat->IsArray()) throw BadRequest("correct_incorrect_stat must be an array");
@@ -42,7 +42,7 @@ std::vector<std::array<int, 3>> readStat(const RequestBody& b) {
             const int asked = statNumber(m.value, "totalquestion");
             const int right = statNumber(m.value, "totalcorrect");
             if (right > asked) throw BadRequest("correct_incorrect_stat counts more right answers than questions");
-            out.push_back({static_cast<int>(category), asked, right});
+            out.push_back(CategoryTally{static_cast<int>(category), asked, right});
         }
     }
     return out;
@@ -83,7 +83,7 @@ GameMode readMode(const RequestBody& body, GameMode fallback) {
 }
 
 void addGameHandlers(Router& router, Games& games, Accounts& accounts) {
-    router.json("/game/createGame", [&](const RequestBody& b) {
+    router.json("/game/createGame", [&](const RequestBody& b, const Caller&) {
         std::int64_t candidate = 0;
         if (!parseDecimal(b.text("candidate_id"), candidate)) throw Refusal("Please choose a candidate");
         const GameView view = games.create(b.id("user_id"), candidate, b.text("facebook_id"),
@@ -91,12 +91,12 @@ void addGameHandlers(Router& router, Games& games, Accounts& accounts) {
         return gameReply(view, "Game created");
     });
 
-    router.json("/game/playYourGame", [&](const RequestBody& b) {
+    router.json("/game/playYourGame", [&](const RequestBody& b, const Caller&) {
         readMode(b, GameMode::FullPrimary);
         return gameReply(games.open(b.id("user_id"), b.id("game_id")), "Game");
     });
 
-    router.json("/game/turnChange_After_WrongAnswer", [&](const RequestBody& b) {
+    router.json("/game/turnChange_After_WrongAnswer", [&](const RequestBody& b, const Caller&) {
         const TurnReport report = readReport(b);
         // The turn end reads only the envelope; the standing is for tools and tests.
         Reply reply(true, "Turn reported");
@@ -104,18 +104,18 @@ void addGameHandlers(Router& router, Games& games, Accounts& accounts) {
         return reply.finish();
     });
 
-    router.json("/game/deleteGame", [&](const RequestBody& b) {
+    router.json("/game/deleteGame", [&](const RequestBody& b, const Caller&) {
         readMode(b, GameMode::FullPrimary);
         games.concede(b.id("user_id"), b.id("game_id"));
         return envelope(true, "You conceded the race");
     });
 
-    router.json("/game/replayGame", [&](const RequestBody& b) {
+    router.json("/game/replayGame", [&](const RequestBody& b, const Caller&) {
         readMode(b, GameMode::FullPrimary);
         return gameReply(games.rematch(b.id("user_id"), b.id("game_id")), "Rematch created");
     });
 
-    router.json("/game/get_my_result", [&](const RequestBody& b) {
+    router.json("/game/get_my_result", [&](const RequestBody& b, const Caller&) {
         const GameView view = games.open(b.id("user_id"), b.id("game_id"));
         Reply reply(true, "Result");
         writeGame(reply, view);
@@ -126,7 +126,7 @@ void addGameHandlers(Router& router, Games& games, Accounts& accounts) {
         return reply.finish();
     });
 
-    router.json("/game/getMyGames", [&](const RequestBody& b) {
+    router.json("/game/getMyGames", [&](const RequestBody& b, const Caller&) {
         const auto rows = games.list(b.id("user_id"));
         Reply reply(true, rows.empty() ? "No games yet" : "Games");
         reply.beginArray("all_Games");
@@ -135,7 +135,7 @@ void addGameHandlers(Router& router, Games& games, Accounts& accounts) {
         return reply.finish();
     });
 
-    router.json("/game/gameStatsByCandidateAndCategory", [&](const RequestBody& b) {
+    router.json("/game/gameStatsByCandidateAndCategory", [&](const RequestBody& b, const Caller&) {
         const std::int64_t userId = b.id("user_id");
         accounts.user(userId);
         Reply reply(true, "Statistics");
@@ -167,7 +167,7 @@ void addGameHandlers(Router& router, Games& games, Accounts& accounts) {
         return reply.finish();
     });
 
-    router.json("/game/badgeCountToZero", [&](const RequestBody& b) {
+    router.json("/game/badgeCountToZero", [&](const RequestBody& b, const Caller&) {
         accounts.resetBadge(b.id("user_id"));
         return envelope(true, "Badge cleared");
     });

@@ -132,11 +132,20 @@ std::optional<Game> loadGame(Connection& c, std::int64_t id) {
 }
 
 std::vector<GameSummary> listGames(Connection& c, std::int64_t userId, int limit) {
+    // The first `limit` rows of each side's index, merged: at most twice `limit` rows are read.
     Statement& s = c.prepare(
         "SELECT g.id, g.mode, g.completed, g.turn, g.player1 = ?1, g.played1, g.played2, g.total1, g.total2, "
         "g.candidate1, g.candidate2, g.level, g.current_state_name, u.username, u.facebook_id "
-        "FROM games g JOIN users u ON u.id = (CASE WHEN g.player1 = ?1 THEN g.player2 ELSE g.player1 END) "
-        "WHERE g.player1 = ?1 OR g.player2 = ?1 ORDER BY g.updated_at DESC, g.id DESC LIMIT ?2");
+        "FROM (SELECT id, completed, updated_at FROM "
+        "       (SELECT id, completed, updated_at FROM games WHERE player1 = ?1 "
+        "        ORDER BY completed, updated_at DESC, id DESC LIMIT ?2) "
+        "      UNION ALL SELECT id, completed, updated_at FROM "
+        "       (SELECT id, completed, updated_at FROM games WHERE player2 = ?1 "
+        "        ORDER BY completed, updated_at DESC, id DESC LIMIT ?2) "
+        "      ORDER BY completed, updated_at DESC, id DESC LIMIT ?2) AS newest "
+        "JOIN games g ON g.id = newest.id "
+        "JOIN users u ON u.id = (CASE WHEN g.player1 = ?1 THEN g.player2 ELSE g.player1 END) "
+        "ORDER BY newest.completed, newest.updated_at DESC, newest.id DESC");
     s.bind(1, userId).bind(2, limit);
     std::vector<GameSummary> out;
     while (s.step()) {

@@ -39,7 +39,7 @@ struct GameSummary {
     std::string stateName;
 };
 
-// The player's most recent games, newest first.
+// The player's open games, newest first, then the finished ones, newest first; at most `limit`.
 std::vector<GameSummary> listGames(Connection& c, std::int64_t userId, int limit);
 
 // True when the two players have an unfinished game of this mode with each other.

@@ -234,8 +234,8 @@ GameView Games::report(std::int64_t userId, const TurnReport& r) {
         int asked = 0;
         int right = 0;
         for (const auto& entry : r.byCategory) {
-            asked += entry[1];
-            right += entry[2];
+            asked += entry.asked;
+            right += entry.right;
         }
         if (!r.byCategory.empty() && (right != r.score || asked > game.maxQuestions)) {
             throw Refusal("The answers by category do not match the report");
@@ -252,7 +252,7 @@ GameView Games::report(std::int64_t userId, const TurnReport& r) {
         if (game.mode == GameMode::FullPrimary) {
             if (r.category >= 1 && r.category <= kCategoryCount) countAnswer(c, userId, r.category, 1, r.right ? 1 : 0);
         } else {
-            for (const auto& entry : r.byCategory) countAnswer(c, userId, entry[0], entry[1], entry[2]);
+            for (const auto& entry : r.byCategory) countAnswer(c, userId, entry.category, entry.asked, entry.right);
         }
         if (badgeFor != 0) addToBadge(c, badgeFor);
         if (finished) finish(c, game);

@@ -39,6 +39,13 @@ struct GameView {
     int seat = 0;
 };
 
+// A Super Tuesday run's answers in one category, as the report counts them.
+struct CategoryTally {
+    int category = 0;  // 1 to kCategoryCount
+    int asked = 0;
+    int right = 0;     // at most `asked`
+};
+
 // What the turn-end report says, read from its body.
 struct TurnReport {
     std::int64_t gameId = 0;
@@ -48,8 +55,7 @@ struct TurnReport {
     std::string stateId;           // Full Primary, empty when not given
     int score = 0;                 // Super Tuesday: right answers
     int secondsUsed = 0;           // Super Tuesday
-    // Super Tuesday answers by category: {category, asked, right}.
-    std::vector<std::array<int, 3>> byCategory;
+    std::vector<CategoryTally> byCategory;  // Super Tuesday; each category at most once
 };
 
 class Games {

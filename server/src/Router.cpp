@@ -11,8 +11,8 @@ constexpr const char* kJson = "application/json; charset=utf-8";
 HttpResponse jsonReply(int status, std::string text) { return HttpResponse{status, kJson, std::move(text)}; }
 }  // namespace
 
-Router::Router(Log& log, std::string appId, AttemptLimits& limits)
-    : log_(log), appId_(std::move(appId)), limits_(limits) {}
+Router::Router(Log& log, std::string appId, AttemptLimits& limits, RequestGuard& guard)
+    : log_(log), appId_(std::move(appId)), limits_(limits), guard_(guard) {}
 
 void Router::json(const std::string& path, JsonHandler handler) { json_[path] = std::move(handler); }
 
@@ -59,7 +59,9 @@ HttpResponse Router::runJson(const JsonHandler& handler, const HttpRequest& requ
         const std::string sentAppId = body.text("appid");
         if (!sentAppId.empty() && sentAppId != appId_) throw Refusal("This server runs another edition of the game");
         limits_.check(request.path, &body, request);
-        return jsonReply(200, handler(body));
+        return jsonReply(200, guard_.handle(request.path, body, request.header("Authorization"),
+                                            request.header("Idempotency-Key"),
+                                            [&](const Caller& caller) { return handler(body, caller); }));
     } catch (const Refusal& e) {
         return jsonReply(200, envelope(false, e.what()));
     } catch (const BadRequest& e) {

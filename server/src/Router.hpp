@@ -11,7 +11,8 @@
 //   - any other failure:          500 with the envelope; the cause goes to the log only.
 // Before its handler, a JSON request passes, in order: the body is parsed; a request for
 // another edition of the app (an "appid" other than this server's) is refused; a limited
-// attempt (login, sign-up, password reset) over its limit is refused.
+// attempt (login, sign-up, password reset) over its limit is refused; then the RequestGuard
+// checks the sender's session and replays a repeated idempotency key (see RequestGuard.hpp).
 //
 // Pages: GET (and form POST) handlers that return a whole HttpResponse; an error status
 // with no body of its own gets the envelope too.
@@ -28,16 +29,18 @@
 #include "HttpMessage.hpp"
 #include "Log.hpp"
 #include "RequestBody.hpp"
+#include "RequestGuard.hpp"
 
 namespace caucora::server {
 
 class Router {
 public:
-    // Returns the whole reply text of a JSON request.
-    using JsonHandler = std::function<std::string(const RequestBody&)>;
+    // Returns the whole reply text of a JSON request; gets the body and the sender as its
+    // session proves it (see RequestGuard).
+    using JsonHandler = std::function<std::string(const RequestBody&, const Caller&)>;
     using PageHandler = std::function<HttpResponse(const HttpRequest&)>;
 
-    Router(Log& log, std::string appId, AttemptLimits& limits);
+    Router(Log& log, std::string appId, AttemptLimits& limits, RequestGuard& guard);
 
     // Serves POST `path` with `handler`.
     void json(const std::string& path, JsonHandler handler);
@@ -59,6 +62,7 @@ private:
     Log& log_;
     std::string appId_;
     AttemptLimits& limits_;
+    RequestGuard& guard_;
     std::map<std::string, JsonHandler, std::less<>> json_;
     std::map<std::string, PageHandler, std::less<>> pages_;  // keyed by "METHOD path"
     std::vector<std::pair<std::string, PageHandler>> prefixes_;

@@ -28,6 +28,8 @@ CREATE TABLE IF NOT EXISTS users (
   add_time INTEGER NOT NULL DEFAULT 0,
   badge INTEGER NOT NULL DEFAULT 0,
   bot_accuracy REAL,
+  -- The digest of the Facebook access token given when the Facebook id was linked.
+  facebook_token_hash TEXT,
   created_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS users_bots ON users(bot_accuracy) WHERE bot_accuracy IS NOT NULL;
@@ -59,8 +61,12 @@ CREATE TABLE IF NOT EXISTS games (
   progress BLOB NOT NULL,
   updated_at INTEGER NOT NULL
 );
-CREATE INDEX IF NOT EXISTS games_player1 ON games(player1);
-CREATE INDEX IF NOT EXISTS games_player2 ON games(player2);
+-- A player's games in the order of the list (open ones first, then the newest), from either
+-- side, so that the list reads its first rows without sorting all of them.
+CREATE INDEX IF NOT EXISTS games_list1 ON games(player1, completed, updated_at DESC, id DESC);
+CREATE INDEX IF NOT EXISTS games_list2 ON games(player2, completed, updated_at DESC, id DESC);
+DROP INDEX IF EXISTS games_player1;
+DROP INDEX IF EXISTS games_player2;
 
 -- The states of a game as they were when it was created; what happens in them is in
 -- games.progress.
@@ -89,6 +95,26 @@ CREATE TABLE IF NOT EXISTS reset_tokens (
   expires_at INTEGER NOT NULL
 );
 
+-- Live sessions, by the digest of their token; the token itself is never stored.
+CREATE TABLE IF NOT EXISTS sessions (
+  token_hash TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_id);
+
+-- Replies by the client's Idempotency-Key, kept for a day.
+CREATE TABLE IF NOT EXISTS idempotency_keys (
+  key TEXT PRIMARY KEY,
+  path TEXT NOT NULL,
+  caller_id INTEGER NOT NULL,
+  reply TEXT NOT NULL,
+  session_for INTEGER NOT NULL,
+  sender_hash TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idempotency_keys_age ON idempotency_keys(created_at);
+
 CREATE TABLE IF NOT EXISTS match_pool (
   user_id INTEGER NOT NULL REFERENCES users(id),
   mode INTEGER NOT NULL,
@@ -98,8 +124,22 @@ CREATE TABLE IF NOT EXISTS match_pool (
 )SQL";
 }  // namespace
 
+namespace {
+bool hasColumn(Connection& c, const char* table, const char* column) {
+    Statement& s = c.prepare(std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?1");
+    s.bind(1, column);
+    return s.step();
+}
+}  // namespace
+
 void createSchema(Database& db) {
-    db.write([](Connection& c) { c.execute(kSchema); });
+    db.write([](Connection& c) {
+        c.execute(kSchema);
+        // Added after the first release: folders made before keep their rows.
+        if (!hasColumn(c, "users", "facebook_token_hash")) {
+            c.execute("ALTER TABLE users ADD COLUMN facebook_token_hash TEXT");
+        }
+    });
 }
 
 }  // namespace caucora::server

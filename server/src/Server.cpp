@@ -12,6 +12,7 @@
 #include "HttpServer.hpp"
 #include "Log.hpp"
 #include "MailOutbox.hpp"
+#include "RequestGuard.hpp"
 #include "Router.hpp"
 #include "Schema.hpp"
 
@@ -42,6 +43,8 @@ struct Server::Impl {
     MailOutbox outbox;
     BotBrain bots;
     AttemptLimits attempts;
+    SessionCache sessions;
+    RequestGuard guard{database, sessions};
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<Games> games;
     std::unique_ptr<Router> router;
@@ -64,7 +67,7 @@ Server::~Server() { stop(); }
 int Server::start() {
     Impl& s = *impl_;
     if (s.http) return s.port;
-    s.router = std::make_unique<Router>(s.log, s.content.partyId, s.attempts);
+    s.router = std::make_unique<Router>(s.log, s.content.partyId, s.attempts, s.guard);
     HttpService service;
     service.handle = [router = s.router.get()](const HttpRequest& request) { return router->handle(request); };
     service.refuse = [](int status) { return Router::errorReply(status); };
@@ -76,7 +79,7 @@ int Server::start() {
     // wait in the backlog until they are all in.
     const std::string publicUrl =
         s.config.publicUrl.empty() ? "http://" + s.config.host + ":" + std::to_string(port) : s.config.publicUrl;
-    s.accounts = std::make_unique<Accounts>(s.database, s.content, s.hasher, s.outbox, publicUrl);
+    s.accounts = std::make_unique<Accounts>(s.database, s.sessions, s.content, s.hasher, s.outbox, publicUrl);
     addAccountHandlers(*s.router, *s.accounts);
     addGameHandlers(*s.router, *s.games, *s.accounts);
     addContentHandlers(*s.router, s.content);

@@ -129,6 +129,17 @@ void setPasswordHash(Connection& c, std::int64_t userId, const std::string& hash
     s.bind(1, hash).bind(2, userId).run();
 }
 
+std::optional<std::string> facebookTokenHash(Connection& c, std::int64_t userId) {
+    Statement& s = c.prepare("SELECT facebook_token_hash FROM users WHERE id = ?1");
+    s.bind(1, userId);
+    if (!s.step() || s.isNull(0)) return std::nullopt;
+    return s.text(0);
+}
+
+void setFacebookTokenHash(Connection& c, std::int64_t userId, const std::string& hash) {
+    c.prepare("UPDATE users SET facebook_token_hash = ?1 WHERE id = ?2").bind(1, hash).bind(2, userId).run();
+}
+
 std::vector<User> facebookUsersExcept(Connection& c, std::int64_t userId, int limit) {
     Statement& s = c.prepare(std::string("SELECT ") + kColumns +
                              " FROM users WHERE facebook_id IS NOT NULL AND id <> ?1 ORDER BY id LIMIT ?2");

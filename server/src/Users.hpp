@@ -45,6 +45,10 @@ void updateUser(Connection& c, const User& user);
 std::optional<std::string> passwordHash(Connection& c, std::int64_t userId);
 void setPasswordHash(Connection& c, std::int64_t userId, const std::string& hash);
 
+// The digest of the Facebook access token given when the player's Facebook id was linked.
+std::optional<std::string> facebookTokenHash(Connection& c, std::int64_t userId);
+void setFacebookTokenHash(Connection& c, std::int64_t userId, const std::string& hash);
+
 // Other people linked to a Facebook id, oldest first.
 std::vector<User> facebookUsersExcept(Connection& c, std::int64_t userId, int limit);
 

@@ -6,6 +6,7 @@
 #include "engine/ClippingNode.hpp"
 #include "engine/Label.hpp"
 #include "engine/Sprite.hpp"
+#include "widgets/TextFitting.hpp"
 
 namespace caucora {
 
@@ -39,6 +40,7 @@ void decoratePlayerCard(engine::Sprite& card, bool withPicture, const std::strin
             nameLabel->setDimensions(std::max(0.0f, 0.85f * cardSize.width - pictureWidthShown),
                                      nameLabel->getDimensions().height);
             nameLabel->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+            keepToLines(nameLabel, 1);  // a second line ran into the score under it
             const engine::Size nameSize = nameLabel->getContentSize();
             nameLabel->setPosition(cardSize.width - 0.1f * nameSize.width, cardSize.height - 0.75f * nameSize.height);
             card.addChild(nameLabel);

@@ -1,5 +1,7 @@
 #include "lobby/CMChallengeLayer.hpp"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "account/RespondingFailed.hpp"
@@ -145,7 +147,10 @@ void CMChallengeLayer::buildTop() {
     engine::Sprite* probe = Utility::getSpriteFromCache("CharacterBackGroung.png");
     if (!probe) return;
     const float panelHeight = probe->getContentSize().height;
-    const float scale = std::floor(available) / panelHeight;
+    // Scaled to the height left for it, but never wider than the screen: on a tall phone the
+    // height alone made the panel, and the grid's third column, run off the right edge.
+    const float scale = std::min(std::floor(available) / panelHeight,
+                                 background_->getContentSize().width / probe->getContentSize().width);
     const engine::Vec2 at(background_->getContentSize().width / 2,
                           prompt->getPositionY() - (promptHeight + panelHeight * scale / 2));
     panel_ = lobby::addGridPanel(background_, at, scale, kPanelTag, kMoreArrowTag, kMoreLabelTag).panel;
@@ -175,6 +180,9 @@ void CMChallengeLayer::createTable() {
     // on the panel instead of spilling over the buttons below when the panel is enlarged.
     const engine::Size size(std::floor(panel.width * panel_->getScaleX()), std::floor(panel.height * scale - arrowHeight / 2));
     tableView_ = lobby::makeGridTable(this, this, size);
+    // Scaled about its bottom-left corner, the corner the position places (about its centre
+    // the table slid up and right, off the panel).
+    tableView_->setAnchorPoint(engine::Vec2{0, 0});
     if (scale > 0) tableView_->setScale(1.0f / scale);
     tableView_->setPosition((panel.width - size.width / scale) / 2, panel.height - size.height / scale);
     panel_->addChild(tableView_, 2);

@@ -98,9 +98,15 @@ engine::Label* addGridName(engine::Node* row, const GridPicture& picture, int fa
     name->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     if (boxWidth > 0) name->setDimensions(boxWidth, 0);
     const float pictureHeight = picture.item->getContentSize().height;
+    const float nameHeight = name->getContentSize().height;
+    // The name goes under the picture and must stay in the row: the next row, drawn later,
+    // covered names that hung below it. The picture shrinks (about its centre) to make room.
+    const float roomBelowCentre = picture.clip->getPositionY() - nameHeight;
+    if (pictureHeight > 0 && roomBelowCentre > 0 && pictureHeight * picture.clip->getScaleY() / 2 > roomBelowCentre) {
+        picture.clip->setScale(2 * roomBelowCentre / pictureHeight);
+    }
     name->setPosition(row->getContentSize().width * static_cast<float>(factor) * 0.1665f,
-                      picture.clip->getPositionY() - pictureHeight * picture.clip->getScaleY() / 2 -
-                          name->getContentSize().height / 2);
+                      picture.clip->getPositionY() - pictureHeight * picture.clip->getScaleY() / 2 - nameHeight / 2);
     row->addChild(name);
     return name;
 }

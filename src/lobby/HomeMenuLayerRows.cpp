@@ -16,6 +16,7 @@
 #include "lobby/CMSectionObject.hpp"
 #include "lobby/CMTableData.hpp"
 #include "lobby/HomeMenuLayer.hpp"
+#include "widgets/TextFitting.hpp"
 #include "lobby/LobbyUi.hpp"
 #include "lobby/UIMenuLayer.hpp"
 #include "net/ServerListener.hpp"
@@ -179,6 +180,7 @@ engine::Node* HomeMenuLayer::createGameCell(engine::Ref* object) {
     if (!name || !state) return row;
     name->setDimensions(0.41f * size.width, 50);
     name->setLineBreakWithoutSpace(true);
+    keepToLines(name, linesThatFit(name));  // a long name's second line covered the state
     name->setPosition(pictureRight, 0.7f * size.height);
     row->addChild(name);
     state->setPosition(name->getPositionX(), name->getPositionY() - name->getContentSize().height / 2);

@@ -23,8 +23,9 @@ TEST_F(Concurrency, ManyPlayersPlayTheirGamesAtTheSameTime) {
     for (int i = 0; i < kPlayers; ++i) {
         threads.emplace_back([&, i] {
             httplib::Client client("127.0.0.1", server->port());
+            const auto headers = bearer(sessionOf(ids[static_cast<size_t>(i)]));
             auto call = [&](const std::string& path, const std::string& text) {
-                auto r = client.Post(path.c_str(), text, "application/json");
+                auto r = client.Post(path.c_str(), headers, text, "application/json");
                 rapidjson::Document d;
                 if (!r || r->status != 200) {
                     ++failures;
@@ -63,7 +64,7 @@ TEST_F(Concurrency, RacingReportsOfOneTurnCountOnce) {
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&] {
             httplib::Client client("127.0.0.1", server->port());
-            auto r = client.Post("/game/turnChange_After_WrongAnswer",
+            auto r = client.Post("/game/turnChange_After_WrongAnswer", bearer(sessionOf(ann)),
                                  body({{"user_id", ann}, {"game_id", game}, {"rightOrwrong", "0"}, {"game_mode", "1"}}),
                                  "application/json");
             rapidjson::Document d;
@@ -90,7 +91,7 @@ TEST_F(Concurrency, AConcessionRacingReportsIsNeverUndone) {
         httplib::Client client("127.0.0.1", server->port());
         for (int i = 0; i < 60; ++i) {
             const bool concededBefore = conceded.load();
-            auto r = client.Post("/game/turnChange_After_WrongAnswer",
+            auto r = client.Post("/game/turnChange_After_WrongAnswer", bearer(sessionOf(ann)),
                                  body({{"user_id", ann}, {"game_id", game}, {"rightOrwrong", "1"}, {"game_mode", "1"}}),
                                  "application/json");
             rapidjson::Document d;
@@ -100,7 +101,9 @@ TEST_F(Concurrency, AConcessionRacingReportsIsNeverUndone) {
             ++reported;
         }
     });
-    while (reported.load() < 5) std::this_thread::yield();
+    // Bounded, so that a reporter refused early fails the test instead of hanging it.
+    for (int i = 0; i < 100000 && reported.load() < 5; ++i) std::this_thread::yield();
+    ASSERT_GE(reported.load(), 5) << "Ann's reports were refused";
     const Answer concession = post("/game/deleteGame", {{"game_id", game}, {"user_id", bob}, {"game_mode", "1"}});
     conceded = true;
     reporter.join();

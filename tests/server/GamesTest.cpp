@@ -255,5 +255,28 @@ TEST_F(Games, SmallRequestsAnswerWithTheEnvelope) {
     }
 }
 
+// The list holds at most 100 games: the open ones first, then the finished ones, each newest
+// first; a player's oldest open game is listed even behind 100 newer finished ones.
+TEST_F(Games, TheListShowsOpenGamesFirstThenTheNewestOfTheRest) {
+    config.matchWindowSeconds = 0;
+    startServer();
+    const std::string me = registerEmail("many@example.com");
+    const std::string open = createGame(me, "1").text("game_id");
+    std::vector<std::string> finished;
+    for (int i = 0; i < 101; ++i) {
+        finished.push_back(createGame(me, "1").text("game_id"));
+        ASSERT_TRUE(post("/game/deleteGame", {{"user_id", me}, {"game_id", finished.back()}, {"game_mode", "1"}}).ok());
+    }
+    const Answer list = post("/game/getMyGames", {{"user_id", me}});
+    ASSERT_TRUE(list.ok()) << list.body.substr(0, 200);
+    const auto& rows = list["all_Games"];
+    ASSERT_EQ(rows.Size(), 100u);
+    EXPECT_STREQ(rows[0]["game_id"].GetString(), open.c_str());
+    // Then the finished ones, newest first; the oldest two no longer fit.
+    for (rapidjson::SizeType i = 1; i < rows.Size(); ++i) {
+        EXPECT_STREQ(rows[i]["game_id"].GetString(), finished[finished.size() - i].c_str()) << "row " << i;
+    }
+}
+
 }  // namespace
 }  // namespace server_tests

@@ -84,9 +84,13 @@ TEST_F(Robustness, MalformedBodiesGetAnErrorEnvelope) {
         {"/game/nothing_here", "{}", 404},
         {"/game/getMyGames", std::string(200 * 1024, ' '), 413},
     };
+    // The cases that name user 7 name a signed-in player, so that only the body is wrong.
+    const std::string signedIn = registerEmail("malformed@example.com");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.body.substr(0, 80));
-        const Answer a = post(c.path, c.body);
+        std::string text = c.body;
+        if (const auto at = text.find("\"7\""); at != std::string::npos) text.replace(at, 3, "\"" + signedIn + "\"");
+        const Answer a = post(c.path, text);
         EXPECT_EQ(a.status, c.status);
         EXPECT_TRUE(a["successCode"].IsInt());
         EXPECT_EQ(a["successCode"].GetInt(), 0);

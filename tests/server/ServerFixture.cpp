@@ -69,9 +69,41 @@ void ServerTest::startServer() {
     server->start();
 }
 
+namespace {
+// The player a request body names, "" for none.
+std::string namedUser(const std::string& text) {
+    // Read from the text, not parsed: some bodies the client sends are not quite JSON.
+    for (const char* member : {"\"user_id\":", "\"userid\":"}) {
+        auto at = text.find(member);
+        if (at == std::string::npos) continue;
+        at = text.find('"', at + std::string(member).size());
+        const auto end = at == std::string::npos ? at : text.find('"', at + 1);
+        if (end != std::string::npos) return text.substr(at + 1, end - at - 1);
+    }
+    return {};
+}
+}  // namespace
+
+std::string ServerTest::sessionOf(const std::string& userId) const {
+    auto it = sessions.find(userId);
+    return it == sessions.end() ? std::string() : it->second;
+}
+
 Answer ServerTest::post(const std::string& path, const std::string& text) {
+    const std::string user = namedUser(text);
+    const std::string token = sessionOf(user);
+    Answer answer = postWith(path, text, token.empty() ? httplib::Headers{} : bearer(token));
+    const std::string handedOut = answer.text("session_token");
+    if (!handedOut.empty()) {
+        const std::string replyUser = answer.text("user_id");
+        sessions[replyUser.empty() ? user : replyUser] = handedOut;
+    }
+    return answer;
+}
+
+Answer ServerTest::postWith(const std::string& path, const std::string& text, const httplib::Headers& headers) {
     httplib::Client client("127.0.0.1", server->port());
-    auto result = client.Post(path.c_str(), text, "application/json; charset=utf-8");
+    auto result = client.Post(path.c_str(), headers, text, "application/json; charset=utf-8");
     Answer answer;
     if (!result) {
         ADD_FAILURE() << "no answer to " << path;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,8 +43,12 @@ protected:
     // Starts (or restarts) the server; tests may change `config` first.
     void startServer();
 
+    // Posts as the client does: with the session of the player the body names (the last one
+    // a reply handed out for that player), if there is one. A reply's "session_token" is kept.
     Answer post(const std::string& path, const std::string& text);
     Answer post(const std::string& path, const Members& members) { return post(path, body(members)); }
+    // Posts with exactly these headers and keeps no session from the reply.
+    Answer postWith(const std::string& path, const std::string& text, const httplib::Headers& headers);
     httplib::Result get(const std::string& path);
 
     // Registers an e-mail account (empty password, as the client does) and returns its id.
@@ -59,6 +64,11 @@ protected:
     Answer reportRun(const std::string& userId, const std::string& gameId, int right, int seconds);
 
     std::vector<std::string> logLines();
+
+    // The session token the fixture holds for a user id, "" for none.
+    std::string sessionOf(const std::string& userId) const;
+    static httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
+    std::map<std::string, std::string> sessions;  // user id -> token, as the replies handed them out
 
     std::filesystem::path dataFolder;
     caucora::server::ServerConfig config;

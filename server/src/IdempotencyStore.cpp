@@ -1,0 +1,33 @@
+#include "IdempotencyStore.hpp"
+
+#include "Users.hpp"
+
+namespace caucora::server {
+
+std::optional<StoredReply> findStoredReply(Connection& c, std::string_view key) {
+    Statement& s = c.prepare(
+        "SELECT path, caller_id, reply, session_for, sender_hash FROM idempotency_keys "
+        "WHERE key = ?1 AND created_at >= ?2");
+    s.bind(1, key).bind(2, nowSeconds() - kIdempotencyKeySeconds);
+    if (!s.step()) return std::nullopt;
+    return StoredReply{s.text(0), s.integer(1), s.text(2), s.integer(3), s.text(4)};
+}
+
+void storeReply(Connection& c, std::string_view key, const StoredReply& stored) {
+    c.prepare("INSERT OR REPLACE INTO idempotency_keys "
+              "(key, path, caller_id, reply, session_for, sender_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+        .bind(1, key)
+        .bind(2, stored.path)
+        .bind(3, stored.callerId)
+        .bind(4, stored.reply)
+        .bind(5, stored.sessionFor)
+        .bind(6, stored.senderDigest)
+        .bind(7, nowSeconds())
+        .run();
+}
+
+void pruneStoredReplies(Connection& c) {
+    c.prepare("DELETE FROM idempotency_keys WHERE created_at < ?1").bind(1, nowSeconds() - kIdempotencyKeySeconds).run();
+}
+
+}  // namespace caucora::server

@@ -239,7 +239,8 @@ TEST_F(GamesToTheEndTest, RobotPlaysItsWholeRoundThroughTheScreens) {
 
 // The same round through a proxy that drops, refuses, truncates and delays a few per cent of
 // the exchanges once the player is in the lobby: the robot recovers as a person would, and
-// the server's records of both games agree with what the client showed.
+// the server's records of both games agree with what the client showed, every answer counted
+// once.
 TEST_F(GamesToTheEndTest, RobotsRoundSurvivesAFaultyNetworkAndTheServerAgreesWithIt) {
     startClientUntilSignUp();
     FaultyProxy& proxy = routeThroughFaultyProxy();
@@ -272,17 +273,24 @@ TEST_F(GamesToTheEndTest, RobotsRoundSurvivesAFaultyNetworkAndTheServerAgreesWit
     EXPECT_GT(tally.dropped + tally.serverErrors + tally.truncated + tally.delayed, 0) << "the network was faulty";
 
     ASSERT_EQ(robot.games().size(), 2u);
-    int won = 0;
+    int won = 0, questions = 0, right = 0;
     for (const Robot::GameRecord& game : robot.games()) {
+        questions += game.questions;
+        right += game.rightAnswers;
         SCOPED_TRACE(game.mode);
         EXPECT_TRUE(game.over);
         EXPECT_EQ(gameColumn("completed", game.mode), 1);
         EXPECT_EQ(serverSaysWon(game.mode), game.won ? 1 : 0);
         won += game.won ? 1 : 0;
     }
+    // Every answer the robot gave counted once: a report whose reply was lost went again with
+    // its key, and the server answered the repeat without applying it.
     const Statistics stats = statistics();
+    EXPECT_EQ(stats.answered, questions);
+    EXPECT_EQ(stats.right, right);
     EXPECT_EQ(stats.won, won);
     EXPECT_EQ(stats.won + stats.lost, 2);
+    EXPECT_EQ(shownStatistics(robot).answered, questions);
     EXPECT_EQ(shownStatistics(robot).games, 2);
 }
 

@@ -20,6 +20,9 @@ target_compile_definitions(RapidJSON::RapidJSON INTERFACE RAPIDJSON_HAS_STDSTRIN
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)
 pkg_check_modules(CPPHTTPLIB IMPORTED_TARGET cpp-httplib)
 
+# Boost (header only: Beast and Asio) for the reference server's HTTP front.
+find_package(Boost 1.74 REQUIRED)
+
 if(CAUCORA_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -1,215 +1,352 @@
-// Load on loopback with 64 concurrent keep-alive connections, one client thread each, for a
-// fixed time per run: the games list and the turn report of the reference server, and for
-// reference the same HTTP library answering a constant reply of the games list's size.
-// Each run reports requests per second ("rps") and the 99th-percentile latency ("p99_us").
-// Every load is bounded (a few seconds, loopback only) and stops by itself.
+// Load on loopback against the reference server: the games list (players with 8 and with 100
+// games) and the Full Primary turn report, with 64, 1,000 and 5,000 concurrent kept-alive
+// connections. The clients run in a process of their own (this program started again with
+// --load-client), driven by a few epoll threads, so they share no thread or allocator with
+// the server.
+//
+// Every run is measured beside its reference, interleaved: in each iteration the same load
+// (same connections, same requests) is sent to the same HTTP front answering a constant
+// reply of the real reply's size, and to the real server, in alternating order. Counters:
+//   rps, p99_ms           the server's replies per second and 99th-percentile latency
+//   const_rps, const_p99_ms  the same for the constant reply
+//   ratio                 rps / const_rps of the same iteration
+//   starved, fewest       connections that got no reply during the run; fewest replies of one
+//   failures              error statuses, refusals or lost connections (server and constant)
+// Those runs send each connection's next request as soon as its reply is in, so they show the
+// most the server can do, and their latency is only connections / rate. The *Paced runs
+// measure latency as players meet it: each connection starts one request a second (the
+// server alone; counters rps, p50_ms, p99_ms, starved, failures).
+// Use --benchmark_repetitions for medians; each run is a few seconds and stops by itself.
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
-#include <rapidjson/document.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <functional>
+#include <fstream>
 #include <memory>
-#include <mutex>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BlockingClient.hpp"
+#include "HttpServer.hpp"
+#include "LoadClient.hpp"
+#include "Router.hpp"
 #include "Server.hpp"
+
+extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kConnections = 64;
-constexpr auto kRunTime = std::chrono::seconds(3);
+using namespace bench_server;
+using caucora::server::HttpRequest;
+using caucora::server::HttpResponse;
 
-std::string field(const std::string& body, const char* name) {
-    rapidjson::Document d;
-    d.Parse(body.c_str());
-    if (!d.IsObject() || !d.HasMember(name) || !d[name].IsString()) return {};
-    return d[name].GetString();
+// Long enough that, served in turn, every connection can be answered more than once: a
+// saturated run of 5,000 connections queues each request behind thousands of others.
+double runSeconds(int connections) { return std::max(2.0, connections / 1000.0); }
+constexpr int kClientThreads = 4;
+
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
-std::string userBody(const std::string& id) { return "{\"user_id\":\"" + id + "\",\"appid\":\"2\"}"; }
-
-std::string newGameBody(const std::string& id) {
-    return "{\"user_id\":\"" + id + "\",\"candidate_id\":\"1\",\"facebook_id\":\"\",\"game_mode\":\"1\",\"appid\":\"2\"}";
+std::string registerBody(const std::string& email) {
+    return "{\"email\":\"" + email + "\",\"candidate_id\":\"1\",\"loginwith\":\"0\",\"appid\":\"2\"}";
 }
 
-std::string reportBody(const std::string& user, const std::string& game, bool right) {
-    return "{\"user_id\":\"" + user + "\",\"appid\":\"2\",\"game_id\":\"" + game + "\",\"score\":\"0\",\"state_id\":\"\","
-           "\"rightOrwrong\":\"" + (right ? "1" : "0") + "\",\"category_id\":\"3\",\"completeBit\":\"0\","
-           "\"game_mode\":\"1\",\"game_time\":\"0\",\"result_bit\":\"0\",\"correct_incorrect_stat\":[{}],"
-           "\"all_state_completed\":\"0\",\"build_number\":\"1\",\"version_number\":\"1.0\"}";
+std::string newGameBody(const Player& p) {
+    return "{\"user_id\":\"" + p.userId +
+           "\",\"candidate_id\":\"1\",\"facebook_id\":\"\",\"game_mode\":\"1\",\"appid\":\"2\"}";
 }
 
-// The reference server with 64 players, each with a few games against bots.
-struct Fixture {
-    Fixture() {
+// The reference server with its players, and the constant-reply front beside it.
+struct Setup {
+    Setup() {
         folder = std::filesystem::temp_directory_path() / ("caucora-bench-" + std::to_string(std::random_device{}()));
         caucora::server::ServerConfig config;
         config.dataFolder = folder;
         config.port = 0;
         config.botSeed = 7;
         config.matchWindowSeconds = 0;
-        config.threads = kConnections;
+        config.attempts = {0, 0};  // the setup signs up hundreds of players from one address
         server = std::make_unique<caucora::server::Server>(config);
-        server->start();
-        httplib::Client client("127.0.0.1", server->port());
-        for (int i = 0; i < kConnections; ++i) {
-            const std::string email = "bench" + std::to_string(i) + "@example.com";
-            auto r = client.Post("/user/register",
-                                 "{\"email\":\"" + email + "\",\"candidate_id\":\"1\",\"loginwith\":\"0\",\"appid\":\"2\"}",
-                                 "application/json");
-            users.push_back(field(r->body, "user_id"));
-            sessions.push_back({{"Authorization", "Bearer " + field(r->body, "session_token")}});
-            for (int g = 0; g < 8; ++g) {
-                client.Post("/game/createGame", sessions.back(), newGameBody(users.back()), "application/json");
-            }
-        }
-        listReply = client.Post("/game/getMyGames", sessions.front(), userBody(users.front()), "application/json")->body;
+        const int port = server->start();
 
-        constant.new_task_queue = [] { return new httplib::ThreadPool(kConnections); };
-        constant.set_keep_alive_max_count(100000);
-        constant.set_tcp_nodelay(true);
-        constant.Post("/constant", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(listReply, "application/json; charset=utf-8");
-        });
-        constantPort = constant.bind_to_any_port("127.0.0.1");
-        constantThread = std::thread([this] { constant.listen_after_bind(); });
-        while (!constant.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        list8 = addPlayers(port, "list8-", 256, 8);
+        list100 = addPlayers(port, "list100-", 64, 100);
+        reporters = addPlayers(port, "report-", 256, 0);
+        BlockingClient client(port);
+        list8Reply = client.post("/game/getMyGames", listBody(list8.front()), list8.front().token);
+        list100Reply = client.post("/game/getMyGames", listBody(list100.front()), list100.front().token);
+        const std::string game = jsonText(client.post("/game/createGame", newGameBody(reporters.front()),
+                                                      reporters.front().token),
+                                          "game_id");
+        reportReply = client.post("/game/turnChange_After_WrongAnswer", reportBody(reporters.front(), game),
+                                  reporters.front().token);
+        list8File = writePlayers("list8", list8);
+        list100File = writePlayers("list100", list100);
+        reportersFile = writePlayers("report", reporters);
+
+        // The same front, threads and limits as the server's, answering a constant reply.
+        caucora::server::HttpService service;
+        service.handle = [this](const HttpRequest&) {
+            return HttpResponse{200, "application/json; charset=utf-8", *constantReply.load(std::memory_order_acquire)};
+        };
+        service.refuse = [](int status) { return caucora::server::Router::errorReply(status); };
+        constant = std::make_unique<caucora::server::HttpServer>(std::move(service), config.http, config.ioThreads,
+                                                                 config.threads);
+        constantPort = constant->listen("127.0.0.1", 0);
+        constant->start();
     }
-    ~Fixture() {
-        constant.stop();
-        constantThread.join();
+
+    ~Setup() {
+        constant.reset();
         server.reset();
-        std::filesystem::remove_all(folder);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    static std::string listBody(const Player& p) { return "{\"user_id\":\"" + p.userId + "\",\"appid\":\"2\"}"; }
+    static std::string reportBody(const Player& p, const std::string& game) {
+        return "{\"user_id\":\"" + p.userId + "\",\"appid\":\"2\",\"game_id\":\"" + game +
+               "\",\"score\":\"0\",\"state_id\":\"\",\"rightOrwrong\":\"1\",\"category_id\":\"3\",\"completeBit\":\"0\","
+               "\"game_mode\":\"1\",\"game_time\":\"0\",\"result_bit\":\"0\",\"correct_incorrect_stat\":[{}],"
+               "\"all_state_completed\":\"0\",\"build_number\":\"1\",\"version_number\":\"1.0\"}";
+    }
+
+    // Signs up `count` players and gives each `games` games against bots, on a few connections at once.
+    static std::vector<Player> addPlayers(int port, const std::string& prefix, int count, int games) {
+        std::vector<Player> players(static_cast<size_t>(count));
+        std::vector<std::thread> threads;
+        std::atomic<int> next{0};
+        std::atomic<bool> failed{false};
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&] {
+                try {
+                    BlockingClient client(port);
+                    for (int i = next++; i < count; i = next++) {
+                        const std::string reply =
+                            client.post("/user/register", registerBody(prefix + std::to_string(i) + "@example.com"));
+                        Player& p = players[static_cast<size_t>(i)];
+                        p.userId = jsonText(reply, "user_id");
+                        p.token = jsonText(reply, "session_token");
+                        for (int g = 0; g < games; ++g) client.post("/game/createGame", newGameBody(p), p.token);
+                    }
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "bench_server: setup failed: %s\n", e.what());
+                    failed = true;
+                }
+            });
+        }
+        for (auto& t : threads) t.join();
+        if (failed) throw std::runtime_error("the players could not be set up");
+        return players;
+    }
+
+    std::string writePlayers(const std::string& name, const std::vector<Player>& players) const {
+        const std::filesystem::path file = folder / (name + "-players.txt");
+        std::ofstream out(file);
+        for (const Player& p : players) out << p.userId << ' ' << p.token << '\n';
+        return file.string();
     }
 
     std::filesystem::path folder;
     std::unique_ptr<caucora::server::Server> server;
-    std::vector<std::string> users;
-    std::vector<httplib::Headers> sessions;  // by user, as their sign-up handed them out
-    std::string listReply;
-    httplib::Server constant;
+    std::vector<Player> list8, list100, reporters;
+    std::string list8Reply, list100Reply, reportReply;
+    std::string list8File, list100File, reportersFile;
+    std::unique_ptr<caucora::server::HttpServer> constant;
+    std::atomic<const std::string*> constantReply{nullptr};
     int constantPort = 0;
-    std::thread constantThread;
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+Setup& setup() {
+    static Setup s;
+    return s;
 }
 
-// One request of a connection: returns false when the sample should not count.
-using Request = std::function<bool(httplib::Client&)>;
-using RequestFactory = std::function<Request(int connection)>;
+// Returns once the server at `port` has started every request queued before this one: the
+// requests of a run's connections outlive them, and must not weigh on the next run.
+void settle(int port) { BlockingClient(port).post("/user/getLatestVersion", "{\"appid\":\"2\"}"); }
 
-void runLoad(benchmark::State& state, int port, const RequestFactory& makeRequest) {
+// Runs one load in a process of its own and reads its result.
+LoadResult runLoadProcess(const LoadPlan& plan, const std::string& playersFile) {
+    settle(plan.port);
+    std::vector<std::string> words{"bench_server", "--load-client"};
+    for (std::string& w : planArguments(plan, playersFile)) words.push_back(std::move(w));
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("no pipe for the load process");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    if (spawned != 0) throw std::runtime_error("cannot start the load process");
+    int status = 0;
+    waitpid(child, &status, 0);
+    return parseResult(text);
+}
+
+void measure(benchmark::State& state, LoadKind kind, int connections, const std::vector<Player>& players,
+             const std::string& playersFile, const std::string& constantText) {
+    Setup& s = setup();
+    static bool serverFirst = false;
     for (auto _ : state) {
-        std::vector<std::vector<double>> latencies(kConnections);
-        std::atomic<bool> go{false};
-        std::atomic<long> errors{0};
-        std::vector<std::thread> threads;
-        Clock::time_point end;
-        for (int c = 0; c < kConnections; ++c) {
-            threads.emplace_back([&, c] {
-                httplib::Client client("127.0.0.1", port);
-                client.set_keep_alive(true);
-                client.set_tcp_nodelay(true);
-                // Each connection is one player's client, signed in.
-                client.set_default_headers(fixture().sessions[static_cast<size_t>(c)]);
-                Request request = makeRequest(c);
-                auto& mine = latencies[static_cast<size_t>(c)];
-                mine.reserve(200000);
-                while (!go.load()) std::this_thread::yield();
-                while (Clock::now() < end) {
-                    const auto t0 = Clock::now();
-                    const bool counted = request(client);
-                    const auto t1 = Clock::now();
-                    if (counted) {
-                        mine.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-                    } else {
-                        ++errors;
-                    }
-                }
-            });
+        LoadPlan plan;
+        plan.connections = connections;
+        plan.seconds = runSeconds(connections);
+        plan.threads = kClientThreads;
+        plan.kind = kind;
+        plan.players = players;
+        LoadResult reference, measured;
+        auto runReference = [&] {
+            s.constantReply.store(&constantText, std::memory_order_release);
+            plan.port = s.constantPort;
+            reference = runLoadProcess(plan, playersFile);
+        };
+        auto runServer = [&] {
+            plan.port = s.server->port();
+            measured = runLoadProcess(plan, playersFile);
+        };
+        serverFirst = !serverFirst;
+        if (serverFirst) {
+            runServer();
+            runReference();
+        } else {
+            runReference();
+            runServer();
         }
-        const auto start = Clock::now();
-        end = start + kRunTime;
-        go = true;
-        for (auto& t : threads) t.join();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::vector<double> all;
-        for (auto& v : latencies) all.insert(all.end(), v.begin(), v.end());
-        std::sort(all.begin(), all.end());
-        state.SetIterationTime(seconds);
-        state.counters["rps"] = static_cast<double>(all.size()) / seconds;
-        state.counters["p99_us"] = all.empty() ? 0.0 : all[all.size() * 99 / 100];
-        state.counters["uncounted"] = static_cast<double>(errors.load());
+        state.SetIterationTime(measured.seconds);
+        const double rps = measured.replies / measured.seconds;
+        const double constRps = reference.replies / reference.seconds;
+        state.counters["rps"] = rps;
+        state.counters["p99_ms"] = measured.p99Us / 1000.0;
+        state.counters["const_rps"] = constRps;
+        state.counters["const_p99_ms"] = reference.p99Us / 1000.0;
+        state.counters["ratio"] = constRps > 0 ? rps / constRps : 0.0;
+        state.counters["starved"] = measured.starved + (connections - measured.connected);
+        state.counters["const_starved"] = reference.starved + (connections - reference.connected);
+        state.counters["fewest"] = static_cast<double>(measured.fewestReplies);
+        state.counters["failures"] = static_cast<double>(measured.failures + reference.failures);
     }
 }
 
-bool ok(const httplib::Result& r) { return r && r->status == 200; }
+constexpr double kPacedSeconds = 3.0;
+constexpr double kPacedPeriod = 1.0;
 
-void BM_ConstantReply(benchmark::State& state) {
-    Fixture& f = fixture();
-    runLoad(state, f.constantPort, [&](int c) {
-        const std::string text = userBody(f.users[static_cast<size_t>(c)]);
-        return [text](httplib::Client& client) { return ok(client.Post("/constant", text, "application/json")); };
-    });
+void measurePaced(benchmark::State& state, LoadKind kind, int connections, const std::vector<Player>& players,
+                  const std::string& playersFile) {
+    Setup& s = setup();
+    for (auto _ : state) {
+        LoadPlan plan;
+        plan.port = s.server->port();
+        plan.connections = connections;
+        plan.seconds = kPacedSeconds;
+        plan.threads = kClientThreads;
+        plan.kind = kind;
+        plan.period = kPacedPeriod;
+        plan.players = players;
+        const LoadResult measured = runLoadProcess(plan, playersFile);
+        state.SetIterationTime(measured.seconds);
+        state.counters["rps"] = measured.replies / measured.seconds;
+        state.counters["p50_ms"] = measured.p50Us / 1000.0;
+        state.counters["p99_ms"] = measured.p99Us / 1000.0;
+        state.counters["starved"] = measured.starved + (connections - measured.connected);
+        state.counters["failures"] = static_cast<double>(measured.failures);
+    }
+}
+
+void BM_GamesListPaced(benchmark::State& state) {
+    Setup& s = setup();
+    const bool hundred = state.range(0) == 100;
+    measurePaced(state, LoadKind::GamesList, static_cast<int>(state.range(1)), hundred ? s.list100 : s.list8,
+                 hundred ? s.list100File : s.list8File);
+}
+
+void BM_TurnReportPaced(benchmark::State& state) {
+    Setup& s = setup();
+    measurePaced(state, LoadKind::TurnReport, static_cast<int>(state.range(0)), s.reporters, s.reportersFile);
 }
 
 void BM_GamesList(benchmark::State& state) {
-    Fixture& f = fixture();
-    runLoad(state, f.server->port(), [&](int c) {
-        const std::string text = userBody(f.users[static_cast<size_t>(c)]);
-        return [text](httplib::Client& client) {
-            auto r = client.Post("/game/getMyGames", text, "application/json");
-            return ok(r) && r->body.find("\"successCode\":1") != std::string::npos;
-        };
-    });
+    Setup& s = setup();
+    const bool hundred = state.range(0) == 100;
+    measure(state, LoadKind::GamesList, static_cast<int>(state.range(1)), hundred ? s.list100 : s.list8,
+            hundred ? s.list100File : s.list8File, hundred ? s.list100Reply : s.list8Reply);
 }
 
-// A Full Primary turn report, right and wrong in turn; a wrong answer lets the bot play at
-// once. When a game ends the connection starts a new one (not counted as a report).
 void BM_TurnReport(benchmark::State& state) {
-    Fixture& f = fixture();
-    runLoad(state, f.server->port(), [&](int c) {
-        struct Player {
-            std::string user, game;
-            bool right = false;
-        };
-        auto p = std::make_shared<Player>();
-        p->user = f.users[static_cast<size_t>(c)];
-        return [p](httplib::Client& client) {
-            if (p->game.empty()) {
-                auto r = client.Post("/game/createGame", newGameBody(p->user), "application/json");
-                if (ok(r)) p->game = field(r->body, "game_id");
-                return false;
-            }
-            p->right = !p->right;
-            auto r = client.Post("/game/turnChange_After_WrongAnswer", reportBody(p->user, p->game, p->right),
-                                 "application/json");
-            if (!ok(r)) return false;
-            if (r->body.find("\"successCode\":1") == std::string::npos ||
-                r->body.find("\"game_status\":\"1\"") != std::string::npos) {
-                p->game.clear();
-            }
-            return true;
-        };
-    });
+    Setup& s = setup();
+    measure(state, LoadKind::TurnReport, static_cast<int>(state.range(0)), s.reporters, s.reportersFile,
+            s.reportReply);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ConstantReply)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GamesList)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TurnReport)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesList)
+    ->ArgNames({"games", "connections"})
+    ->ArgsProduct({{8, 100}, {64, 1000, 5000}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnReport)
+    ->ArgNames({"connections"})
+    ->Args({64})
+    ->Args({1000})
+    ->Args({5000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_GamesListPaced)
+    ->ArgNames({"games", "connections"})
+    ->ArgsProduct({{8, 100}, {64, 1000, 5000}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnReportPaced)
+    ->ArgNames({"connections"})
+    ->Args({64})
+    ->Args({1000})
+    ->Args({5000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    raiseOpenFileLimit();
+    if (argc > 1 && std::string(argv[1]) == "--load-client") {
+        const LoadResult result = runLoad(planFromArguments(std::vector<std::string>(argv + 2, argv + argc)));
+        std::printf("%s\n", formatResult(result).c_str());
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

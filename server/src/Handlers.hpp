@@ -20,8 +20,8 @@ void addGameHandlers(Router& router, Games& games, Accounts& accounts);
 void addContentHandlers(Router& router, const Content& content);
 
 // GET pages and pictures: candidate portraits, the app logo, the privacy-policy pages and
-// the page that a password-reset mail links to.
-void addAssetHandlers(httplib::Server& http, const Content& content, Accounts& accounts);
+// the page that a password-reset mail links to (its form post counts against `limits`).
+void addAssetHandlers(Router& router, const Content& content, Accounts& accounts, AttemptLimits& limits);
 
 // "game_mode" as the protocol sends it: "1" or "2"; `fallback` when empty.
 GameMode readMode(const RequestBody& body, GameMode fallback);

@@ -14,7 +14,13 @@ std::string usage() {
            "  --bot-seed N          seed the bots, so that their play is repeatable\n"
            "  --match-window SECS   how long a player waits in the pool for a random opponent (default 1800;\n"
            "                        0: random opponents are always bots)\n"
-           "  --threads N           request threads (default 64)\n"
+           "  --threads N           worker threads that run requests (default 64)\n"
+           "  --io-threads N        threads that run the connections (default 2)\n"
+           "  --account-attempts N  logins, sign-ups, password sets and resets per account and hour\n"
+           "                        (default 30; 0: no limit)\n"
+           "  --address-attempts N  the same per client address and hour (default 600; 0: no limit)\n"
+           "  --hash-memory MIB     memory that password hashes may take at once (default 512)\n"
+           "  --idle-timeout SECS   close a kept-alive connection idle this long (default 60)\n"
            "  --public-url URL      base of the links in mail (default http://HOST:PORT)\n"
            "  --verbose             log one line per request\n"
            "  --help                show this text\n";
@@ -60,6 +66,16 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (number(i, 0, 65535, n)) o.config.port = static_cast<int>(n);
         } else if (a == "--threads") {
             if (number(i, 1, 1024, n)) o.config.threads = static_cast<int>(n);
+        } else if (a == "--io-threads") {
+            if (number(i, 1, 64, n)) o.config.ioThreads = static_cast<int>(n);
+        } else if (a == "--account-attempts") {
+            if (number(i, 0, 1000000, n)) o.config.attempts.perAccountPerHour = static_cast<int>(n);
+        } else if (a == "--address-attempts") {
+            if (number(i, 0, 1000000, n)) o.config.attempts.perAddressPerHour = static_cast<int>(n);
+        } else if (a == "--hash-memory") {
+            if (number(i, 64, 1024 * 1024, n)) o.config.hashBudget.memoryBudget = static_cast<std::size_t>(n) << 20;
+        } else if (a == "--idle-timeout") {
+            if (number(i, 1, 3600, n)) o.config.http.idleTimeout = std::chrono::seconds(n);
         } else if (a == "--match-window") {
             if (number(i, 0, 7 * 24 * 3600, n)) o.config.matchWindowSeconds = n;
         } else if (a == "--bot-seed") {

@@ -3,6 +3,10 @@
 // (the one exception, "correct_incorrect_stat", is read as a JSON value). Reading a member of
 // the wrong type throws BadRequest; a missing member reads as empty, as the client's builders
 // send every member of a request and an absent value only means an empty one.
+//
+// The text is parsed without recursion and refused past kMaxBodyDepth levels of nesting, so no
+// body, however deep, can exhaust a thread's stack; the protocol's own bodies are four
+// levels deep at most.
 
 #include <rapidjson/document.h>
 
@@ -14,6 +18,8 @@ namespace caucora::server {
 
 class RequestBody {
 public:
+    static constexpr int kMaxBodyDepth = 32;
+
     // Throws BadRequest unless `text` is one JSON object.
     explicit RequestBody(std::string_view text);
 

@@ -1,20 +1,19 @@
 #include "Server.hpp"
 
-#include <httplib.h>
-
 #include <stdexcept>
-#include <thread>
 
 #include "Accounts.hpp"
+#include "AttemptLimits.hpp"
 #include "Bots.hpp"
 #include "Content.hpp"
 #include "Database.hpp"
 #include "Games.hpp"
 #include "Handlers.hpp"
+#include "HttpServer.hpp"
 #include "Log.hpp"
 #include "MailOutbox.hpp"
-#include "Router.hpp"
 #include "RequestGuard.hpp"
+#include "Router.hpp"
 #include "Schema.hpp"
 
 namespace caucora::server {
@@ -25,9 +24,10 @@ struct Server::Impl {
           log(config.verbose, config.logSink),
           content(loadContent(config.contentFolder.empty() ? defaultContentFolder() : config.contentFolder)),
           database(prepareFolder(config.dataFolder) / "caucora-server.sqlite"),
-          hasher(config.hashCost),
+          hasher(config.hashCost, config.hashBudget),
           outbox(config.dataFolder / "mail-outbox.txt"),
-          bots(config.botSeed) {}
+          bots(config.botSeed),
+          attempts(config.attempts) {}
 
     static std::filesystem::path prepareFolder(const std::filesystem::path& folder) {
         if (folder.empty()) throw std::runtime_error("no data folder given");
@@ -42,12 +42,14 @@ struct Server::Impl {
     PasswordHasher hasher;
     MailOutbox outbox;
     BotBrain bots;
+    AttemptLimits attempts;
     SessionCache sessions;
     RequestGuard guard{database, sessions};
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<Games> games;
-    httplib::Server http;
-    std::thread thread;
+    std::unique_ptr<Router> router;
+    // Declared last: it is stopped (and its requests in work finished) before anything they use goes.
+    std::unique_ptr<HttpServer> http;
     int port = -1;
 };
 
@@ -64,46 +66,35 @@ Server::~Server() { stop(); }
 
 int Server::start() {
     Impl& s = *impl_;
-    if (s.thread.joinable()) return s.port;
-    const int threads = std::max(1, s.config.threads);
-    s.http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    s.http.set_payload_max_length(s.config.maxBodyBytes);
-    s.http.set_keep_alive_max_count(100000);
-    // Replies are small; waiting to coalesce segments only adds delayed-ACK stalls.
-    s.http.set_tcp_nodelay(true);
-    installErrorReplies(s.http);
+    if (s.http) return s.port;
+    s.router = std::make_unique<Router>(s.log, s.content.partyId, s.attempts, s.guard);
+    HttpService service;
+    service.handle = [router = s.router.get()](const HttpRequest& request) { return router->handle(request); };
+    service.refuse = [](int status) { return Router::errorReply(status); };
+    service.log = [log = &s.log](const std::string& line) { log->line(line); };
+    auto http = std::make_unique<HttpServer>(std::move(service), s.config.http, s.config.ioThreads, s.config.threads);
+    const int port = http->listen(s.config.host, s.config.port);
 
-    s.port = s.config.port == 0 ? s.http.bind_to_any_port(s.config.host)
-                                : (s.http.bind_to_port(s.config.host, s.config.port) ? s.config.port : -1);
-    if (s.port <= 0) throw std::runtime_error("cannot listen on " + s.config.host + ":" + std::to_string(s.config.port));
-
+    // The links in mail name the port, so the routes are added once it is bound; connections
+    // wait in the backlog until they are all in.
     const std::string publicUrl =
-        s.config.publicUrl.empty() ? "http://" + s.config.host + ":" + std::to_string(s.port) : s.config.publicUrl;
+        s.config.publicUrl.empty() ? "http://" + s.config.host + ":" + std::to_string(port) : s.config.publicUrl;
     s.accounts = std::make_unique<Accounts>(s.database, s.sessions, s.content, s.hasher, s.outbox, publicUrl);
-    Router router(s.http, s.log, s.content.partyId, s.guard);
-    addAccountHandlers(router, *s.accounts);
-    addGameHandlers(router, *s.games, *s.accounts);
-    addContentHandlers(router, s.content);
-    addAssetHandlers(s.http, s.content, *s.accounts);
-
-    s.thread = std::thread([&s] { s.http.listen_after_bind(); });
-    waitUntilRunning();
-    return s.port;
+    addAccountHandlers(*s.router, *s.accounts);
+    addGameHandlers(*s.router, *s.games, *s.accounts);
+    addContentHandlers(*s.router, s.content);
+    addAssetHandlers(*s.router, s.content, *s.accounts, s.attempts);
+    http->start();
+    s.http = std::move(http);
+    s.port = port;
+    return port;
 }
 
 void Server::stop() {
     Impl& s = *impl_;
-    if (!s.thread.joinable()) return;
-    // stop() only takes effect once the listening loop runs.
-    waitUntilRunning();
-    s.http.stop();
-    s.thread.join();
-}
-
-void Server::waitUntilRunning() {
-    for (int i = 0; i < 10000 && !impl_->http.is_running(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!s.http) return;
+    s.http->stop();
+    s.http.reset();
 }
 
 int Server::port() const { return impl_->port; }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "AttemptLimits.hpp"
+#include "HttpLimits.hpp"
 #include "PasswordHasher.hpp"
 
 namespace caucora::server {
@@ -21,8 +23,11 @@ struct ServerConfig {
     bool shortCalendar = false;           // a handful of states instead of the full calendar
     std::optional<std::uint64_t> botSeed; // repeatable bots
     HashCost hashCost = HashCost::Interactive;
-    int threads = 64;                     // one per open connection while requests keep it alive
-    std::size_t maxBodyBytes = 64 * 1024;
+    HashBudget hashBudget;                // memory that password hashes may take at once
+    int ioThreads = 2;                    // run every connection's socket work
+    int threads = 64;                     // workers: run the requests (database, hashes)
+    HttpLimits http;                      // sizes and times a connection may take
+    AttemptLimitSettings attempts;        // logins, sign-ups and resets per hour
     std::int64_t matchWindowSeconds = 30 * 60;
     std::string publicUrl;                // base of links in mail; empty: http://host:port
     bool verbose = false;
@@ -37,7 +42,7 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Binds and starts answering on a background thread; returns the port.
+    // Binds and starts answering on background threads; returns the port.
     int start();
     void stop();
     int port() const;
@@ -47,8 +52,6 @@ public:
     std::filesystem::path databaseFile() const;
 
 private:
-    void waitUntilRunning();
-
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

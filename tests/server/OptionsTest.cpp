@@ -9,7 +9,9 @@ namespace {
 
 TEST(Options, ReadsEveryOptionAndRefusesWhatItCannotUse) {
     const Options o = parseOptions({"--data", "/tmp/x", "--port", "0", "--host", "127.0.0.2", "--short-calendar",
-                                    "--bot-seed", "42", "--match-window", "0", "--threads", "8", "--verbose"});
+                                    "--bot-seed", "42", "--match-window", "0", "--threads", "8", "--verbose",
+                                    "--io-threads", "3", "--account-attempts", "5", "--address-attempts", "0",
+                                    "--hash-memory", "128", "--idle-timeout", "15"});
     ASSERT_TRUE(o.error.empty()) << o.error;
     EXPECT_EQ(o.config.dataFolder, "/tmp/x");
     EXPECT_EQ(o.config.port, 0);
@@ -19,6 +21,11 @@ TEST(Options, ReadsEveryOptionAndRefusesWhatItCannotUse) {
     EXPECT_EQ(o.config.matchWindowSeconds, 0);
     EXPECT_EQ(o.config.threads, 8);
     EXPECT_TRUE(o.config.verbose);
+    EXPECT_EQ(o.config.ioThreads, 3);
+    EXPECT_EQ(o.config.attempts.perAccountPerHour, 5);
+    EXPECT_EQ(o.config.attempts.perAddressPerHour, 0);
+    EXPECT_EQ(o.config.hashBudget.memoryBudget, 128u << 20);
+    EXPECT_EQ(o.config.http.idleTimeout, std::chrono::seconds(15));
 
     const Options defaults = parseOptions({"--data", "d"});
     EXPECT_FALSE(defaults.config.shortCalendar);
@@ -27,7 +34,8 @@ TEST(Options, ReadsEveryOptionAndRefusesWhatItCannotUse) {
 
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{}, {"--data"}, {"--data", "d", "--port", "70000"}, {"--data", "d", "--port", "x"},
-          {"--data", "d", "--bot-seed", "-1"}, {"--data", "d", "--frobnicate"}}) {
+          {"--data", "d", "--bot-seed", "-1"}, {"--data", "d", "--frobnicate"}, {"--data", "d", "--hash-memory", "1"},
+          {"--data", "d", "--io-threads", "0"}}) {
         EXPECT_FALSE(parseOptions(bad).error.empty());
     }
     EXPECT_TRUE(parseOptions({"--help"}).help);

@@ -1,14 +1,61 @@
-// Bad input: malformed, oversized and wrongly typed bodies, SQL-looking text, unknown paths.
-// Every one gets the envelope with "successCode" 0, and the server keeps serving.
+// Bad input: malformed, oversized and wrongly typed bodies, SQL-looking text, unknown paths,
+// bodies too deep or too large (chunked too), oversized headers, clients that send slowly or
+// not at all. Every request gets the envelope with "successCode" 0, and the server keeps
+// serving.
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "RawConnection.hpp"
 #include "ServerFixture.hpp"
 
 namespace server_tests {
 namespace {
 
-class Robustness : public ServerTest {};
+using namespace std::chrono_literals;
+
+class Robustness : public ServerTest {
+protected:
+    static std::string chunkedPost(const std::string& path) {
+        return "POST " + path + " HTTP/1.1\r\nHost: test\r\nContent-Type: application/json\r\n"
+               "Transfer-Encoding: chunked\r\n\r\n";
+    }
+    static std::string chunk(std::string_view data) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+        return size + std::string(data) + "\r\n";
+    }
+    static std::string chunked(std::string_view body, size_t piece = 4096) {
+        std::string out;
+        for (size_t at = 0; at < body.size(); at += piece) out += chunk(body.substr(at, piece));
+        return out + "0\r\n\r\n";
+    }
+    static void expectEnvelope(const std::optional<RawReply>& reply, int status) {
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->status, status);
+        rapidjson::Document d;
+        d.Parse(reply->body.c_str());
+        ASSERT_TRUE(d.IsObject()) << reply->body;
+        EXPECT_TRUE(d["successCode"].IsInt() && d["successCode"].GetInt() == 0) << reply->body;
+        EXPECT_TRUE(d["successText"].IsString());
+    }
+    void expectStillServing() { EXPECT_TRUE(post("/user/getLatestVersion", "{}").ok()); }
+};
+
+// The largest resident size of this process (the server runs in it) since the last reset.
+long peakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+bool resetPeakResident() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
 
 TEST_F(Robustness, MalformedBodiesGetAnErrorEnvelope) {
     struct Case {
@@ -116,6 +163,135 @@ TEST_F(Robustness, DataSurvivesARestart) {
     startServer();
     EXPECT_EQ(post("/user/checkEmailExist", {{"email", "keep@example.com"}})["registerBit"].GetInt(), 0);
     EXPECT_TRUE(post("/game/playYourGame", {{"user_id", id}, {"game_id", game}}).ok());
+}
+
+TEST_F(Robustness, DeeplyNestedBodiesGetAnErrorEnvelope) {
+    auto nested = [](size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    struct Case {
+        size_t levels;
+        size_t maxBodyBytes;
+        int status;
+        const char* text;
+    };
+    // 200,000 levels are past the default body limit; with a larger limit they reach the parser.
+    const Case cases[] = {{200000, 64 * 1024, 413, "too large"},
+                          {30000, 64 * 1024, 400, "nested too deeply"},
+                          {200000, 1024 * 1024, 400, "nested too deeply"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels, limit " + std::to_string(c.maxBodyBytes));
+        if (config.http.maxBodyBytes != c.maxBodyBytes) {
+            config.http.maxBodyBytes = c.maxBodyBytes;
+            startServer();
+        }
+        RawConnection raw(server->port());
+        ASSERT_TRUE(raw.connected());
+        raw.send(chunkedPost("/user/login") + chunked(nested(c.levels)));
+        const auto reply = raw.readReply(10s);
+        expectEnvelope(reply, c.status);
+        if (reply) {
+            EXPECT_NE(reply->body.find(c.text), std::string::npos) << reply->body;
+        }
+        expectStillServing();
+    }
+}
+
+TEST_F(Robustness, AHugeChunkedBodyIsRefusedWithoutBeingKept) {
+    const bool measured = resetPeakResident();
+    const long before = peakResidentKiB();
+    RawConnection raw(server->port());
+    ASSERT_TRUE(raw.connected());
+    ASSERT_TRUE(raw.send(chunkedPost("/user/login")));
+    const std::string piece = chunk(std::string(64 * 1024, ' '));
+    size_t sent = 0;
+    while (sent < 50u * 1024 * 1024 && !raw.readable(0ms) && raw.send(piece)) sent += 64 * 1024;
+    expectEnvelope(raw.readReply(10s), 413);
+    if (measured && before > 0) {
+        // Kept whole, the body would add 50 MB; refused at the limit, the server holds almost nothing of it.
+        EXPECT_LT(peakResidentKiB() - before, 16 * 1024);
+    }
+    expectStillServing();
+}
+
+TEST_F(Robustness, OversizedOrUnreadableHeadersGetAnErrorEnvelope) {
+    std::string manyFields;
+    for (int i = 0; i < 150; ++i) manyFields += "X-Field-" + std::to_string(i) + ": 1\r\n";
+    struct Case {
+        std::string request;
+        int status;
+    };
+    const Case cases[] = {
+        {"POST /user/login HTTP/1.1\r\nHost: t\r\nX-Long: " + std::string(20000, 'a') + "\r\n\r\n", 431},
+        {"POST /user/login HTTP/1.1\r\nHost: t\r\n" + manyFields + "\r\n", 431},
+        {"POST /user/login HTTP/1.1\r\nHost: t\r\nContent-Length: 100000\r\n\r\n", 413},
+        {"NOT AN HTTP REQUEST\r\n\r\n", 400},
+        {"POST /user/login HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.substr(0, 60));
+        RawConnection raw(server->port());
+        ASSERT_TRUE(raw.connected());
+        raw.send(c.request);
+        expectEnvelope(raw.readReply(10s), c.status);
+    }
+    expectStillServing();
+}
+
+TEST_F(Robustness, PipelinedAndContinuedRequestsAreAnsweredInOrder) {
+    const std::string ask = "POST /user/getLatestVersion HTTP/1.1\r\nHost: t\r\nContent-Length: 2\r\n\r\n{}";
+    const std::string unknown = "POST /nothing HTTP/1.1\r\nHost: t\r\nContent-Length: 2\r\n\r\n{}";
+    RawConnection raw(server->port());
+    ASSERT_TRUE(raw.send(ask + unknown + ask));
+    for (int expected : {200, 404, 200}) {
+        auto reply = raw.readReply(10s);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, expected);
+    }
+    // A client that asks to be told to go on sends its body only after the interim reply.
+    ASSERT_TRUE(raw.send("POST /user/getLatestVersion HTTP/1.1\r\nHost: t\r\nExpect: 100-continue\r\n"
+                         "Content-Length: 2\r\n\r\n"));
+    auto interim = raw.readReply(10s);
+    ASSERT_TRUE(interim);
+    EXPECT_EQ(interim->status, 100);
+    ASSERT_TRUE(raw.send("{}"));
+    auto reply = raw.readReply(10s);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+}
+
+TEST_F(Robustness, SlowAndIdleClientsNeitherDelayOthersNorStayForEver) {
+    config.http.headerTimeout = 2s;
+    config.http.idleTimeout = 1s;
+    startServer();
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 64; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server->port()));
+        ASSERT_TRUE(slow.back()->send("POST /user/getLatestVersion HTTP/1.1\r\nHost: t\r\n"));
+    }
+    RawConnection idle(server->port());
+    std::atomic<bool> trickling{true};
+    std::thread trickle([&] {
+        while (trickling) {
+            for (auto& c : slow) c->send("X-Slow: 1\r\n");
+            std::this_thread::sleep_for(200ms);
+        }
+    });
+    // A normal request is answered within a second all the while.
+    httplib::Client client("127.0.0.1", server->port());
+    client.set_connection_timeout(1s);
+    client.set_read_timeout(1s);
+    client.set_write_timeout(1s);
+    for (int i = 0; i < 5; ++i) {
+        auto r = client.Post("/user/getLatestVersion", "{}", "application/json");
+        EXPECT_TRUE(r && r->status == 200) << "request " << i;
+        std::this_thread::sleep_for(200ms);
+    }
+    // The trickling connections are closed once their headers took too long, the idle one
+    // once it stayed idle too long.
+    for (auto& c : slow) EXPECT_TRUE(c->closedByServer(10s));
+    EXPECT_TRUE(idle.closedByServer(10s));
+    trickling = false;
+    trickle.join();
+    expectStillServing();
 }
 
 }  // namespace

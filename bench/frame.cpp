@@ -81,38 +81,45 @@ void BM_FrameEmptyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameEmptyScene);
 
-void BM_FrameBusyScene(benchmark::State& state) {
+// A fresh director running the busy scene, checked against what the benchmarks say it holds.
+Scene* startBusyScene(benchmark::State& state, int* calls, int* ticks) {
     Director::destroyInstance();
-    int calls = 0, ticks = 0;
     Scene* scene = Scene::create();
-    buildBusyScene(scene, &calls, &ticks);
+    buildBusyScene(scene, calls, ticks);
     startScene(scene);
     Director* director = Director::getInstance();
     if (director->getActionManager()->getNumberOfRunningActions() != kActions ||
         director->getScheduler()->timerCount() != kTimers) {
         state.SkipWithError("the scene is not what the benchmark says");
     }
-    for (auto _ : state) director->mainLoop(kFrame);
-    benchmark::DoNotOptimize(calls + ticks);
+    return scene;
+}
+
+void countPerNode(benchmark::State& state) {
     state.counters["per_node"] = benchmark::Counter(kNodes, benchmark::Counter::kIsIterationInvariantRate |
                                                                 benchmark::Counter::kInvert);
+}
+
+void BM_FrameBusyScene(benchmark::State& state) {
+    int calls = 0, ticks = 0;
+    startBusyScene(state, &calls, &ticks);
+    Director* director = Director::getInstance();
+    for (auto _ : state) director->mainLoop(kFrame);
+    benchmark::DoNotOptimize(calls + ticks);
+    countPerNode(state);
     Director::destroyInstance();
 }
 BENCHMARK(BM_FrameBusyScene);
 
 void BM_FrameBusySceneDrawn(benchmark::State& state) {
-    Director::destroyInstance();
     int calls = 0, ticks = 0;
-    Scene* scene = Scene::create();
-    buildBusyScene(scene, &calls, &ticks);
-    startScene(scene);
+    startBusyScene(state, &calls, &ticks);
     RecordingRenderer counter(false);
     Director* director = Director::getInstance();
     director->attachRenderer(&counter);
     for (auto _ : state) director->mainLoop(kFrame);
     benchmark::DoNotOptimize(calls + ticks);
-    state.counters["per_node"] = benchmark::Counter(kNodes, benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
+    countPerNode(state);
     director->attachRenderer(nullptr);
     Director::destroyInstance();
 }
@@ -121,11 +128,8 @@ BENCHMARK(BM_FrameBusySceneDrawn);
 // The drawing pass of the busy scene alone: each iteration runs a frame (its actions move,
 // scale, turn and fade 500 nodes), then times one visit of all 2,000 nodes.
 void BM_VisitBusyScene(benchmark::State& state) {
-    Director::destroyInstance();
     int calls = 0, ticks = 0;
-    Scene* scene = Scene::create();
-    buildBusyScene(scene, &calls, &ticks);
-    startScene(scene);
+    Scene* scene = startBusyScene(state, &calls, &ticks);
     RecordingRenderer counter(false);
     Director* director = Director::getInstance();
     for (auto _ : state) {

@@ -4,11 +4,9 @@
 // a real question file and real stored settings in a temporary folder (the disk as it is), a
 // logged-in player and the tutorials seen. Counters: median, p90, p99 and max of the entries.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,17 +14,14 @@
 #include "app/Utility.hpp"
 #include "data/CMSql.hpp"
 #include "data/QuestionStartKeys.hpp"
-#include "engine/AutoreleasePool.hpp"
 #include "engine/Director.hpp"
-#include "testing/FakeHttpTransport.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/GLView.hpp"
-#include "engine/HttpClient.hpp"
-#include "engine/Log.hpp"
 #include "engine/Scene.hpp"
 #include "engine/SpriteFrameCache.hpp"
-#include "engine/UserDefault.hpp"
 #include "game/CMGameScene.hpp"
+#include "support/BenchWorkspace.hpp"
+#include "testing/FakeHttpTransport.hpp"
 
 namespace {
 
@@ -46,17 +41,12 @@ engine::ValueMap fullPrimaryVisit() {
     };
 }
 
+// The question screen's world: the real assets and sheets, a logged-in player who has seen
+// the tutorials, 2,000 stored questions, and an empty scene running.
 class Workspace {
 public:
     Workspace() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "caucora-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern + "/";
-        engine::setLogSink([](const std::string&) {});
-        auto* files = engine::FileUtils::getInstance();
-        files->setWritablePath(dir_);
-        files->setResourceRoot(std::string(CAUCORA_SOURCE_DIR) + "/assets/");
-        engine::HttpClient::destroyInstance();
+        engine::FileUtils::getInstance()->setResourceRoot(std::string(CAUCORA_SOURCE_DIR) + "/assets/");
         engine::FakeHttpTransport::install();
         auto* view = engine::GLView::createWithRect("bench", engine::Rect{0, 0, 640, 1136});
         view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::EXACT_FIT);
@@ -68,31 +58,13 @@ public:
         caucora::User::shared()->setUserID("42");
         caucora::Utility::setFirstTimeOnGameSceneForFullPrimary(false);
         caucora::Utility::setFirstTimeOnGameSceneForSuperTuesday(false);
-        caucora::CMSql& store = *caucora::CMSql::shared();
-        store.makeConnection();
-        store.createDefaultTable();
-        for (int i = 0; i < 2000; ++i) {
-            const std::string id = std::to_string(i);
-            store.executeQuery("INSERT INTO question (idx,ques,choice1,choice2,choice3,choice4,ans,category,flag) "
-                               "VALUES (?,?,?,?,?,?,?,?,0)",
-                               {id, "Which of these belongs to question " + id + "?", "a " + id, "b " + id,
-                                "c " + id, "d " + id, 2LL, static_cast<long long>(i % 5 + 1)});
-        }
+        bench_support::fillQuestionStore(*caucora::CMSql::shared(), 2000);
         engine::Director::getInstance()->runWithScene(engine::Scene::create());
         engine::Director::getInstance()->mainLoop(1.0f / 60);
     }
-    ~Workspace() {
-        engine::HttpClient::destroyInstance();
-        engine::Director::destroyInstance();
-        caucora::CMSql::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::AutoreleasePool::shared().clear();
-        std::filesystem::remove_all(dir_);
-        engine::setLogSink({});
-    }
 
 private:
-    std::string dir_;
+    bench_support::BenchWorkspace process_;  // set up first, reset last
 };
 
 void BM_EnterTheQuestionScreen(benchmark::State& state) {

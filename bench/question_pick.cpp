@@ -20,48 +20,12 @@
 #include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
-#include "engine/UserDefault.hpp"
+#include "support/BenchWorkspace.hpp"
 
 namespace {
 
 constexpr int kCategories = 5;
 constexpr int kPicksPerRun = 1000;
-
-class Workspace {
-public:
-    Workspace() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "caucora-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern + "/";
-        engine::setLogSink([](const std::string&) {});
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
-    }
-    ~Workspace() {
-        caucora::CMSql::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::AutoreleasePool::shared().clear();
-        std::filesystem::remove_all(dir_);
-        engine::setLogSink({});
-    }
-
-private:
-    std::string dir_;
-};
-
-void fill(caucora::CMSql& store, int questions) {
-    store.makeConnection();
-    store.createDefaultTable();
-    store.executeQuery("BEGIN");
-    for (int i = 0; i < questions; ++i) {
-        const std::string id = std::to_string(i);
-        store.executeQuery("INSERT INTO question (idx,ques,choice1,choice2,choice3,choice4,ans,category,flag) "
-                           "VALUES (?,?,?,?,?,?,?,?,0)",
-                           {id, "Which of these answers belongs to question number " + id + "?", "First " + id,
-                            "Second " + id, "Third " + id, "Fourth " + id, static_cast<long long>(i % 4 + 1),
-                            static_cast<long long>(i % kCategories + 1)});
-    }
-    store.executeQuery("COMMIT");
-}
 
 // The floor: one row read by rowid and marked asked, nothing else, with statements prepared
 // once on the store's own connection, in a copy of the question table (so the floor's marks
@@ -96,9 +60,9 @@ double median(std::vector<double> values) {
 
 void BM_PickBesideItsFloor(benchmark::State& state) {
     const int questions = static_cast<int>(state.range(0));
-    Workspace workspace;
+    bench_support::BenchWorkspace workspace;
     caucora::CMSql& store = *caucora::CMSql::shared();
-    fill(store, questions);
+    bench_support::fillQuestionStore(store, questions);
     Floor floor(store);
     std::vector<double> picks, floors;
     for (auto _ : state) {

@@ -22,7 +22,7 @@
 #include "engine/AutoreleasePool.hpp"
 #include "engine/FileUtils.hpp"
 #include "engine/Log.hpp"
-#include "engine/UserDefault.hpp"
+#include "support/BenchWorkspace.hpp"
 
 namespace {
 
@@ -76,41 +76,18 @@ const std::string& replyText() {
     return text;
 }
 
-// A fresh writable folder for the question file and the stored settings.
-class Workspace {
-public:
-    Workspace() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "caucora-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern + "/";
-        engine::setLogSink([](const std::string&) {});
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
-    }
-    ~Workspace() {
-        caucora::CMSql::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::AutoreleasePool::shared().clear();
-        std::filesystem::remove_all(dir_);
-        engine::setLogSink({});
-    }
-    void removeQuestionFile() const {
-        caucora::CMSql::shared()->closeDataBase();
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::filesystem::remove(caucora::CMSql::databasePath() + suffix);
-        }
-    }
-
-private:
-    std::string dir_;
-};
+// The question file of the workspace removed, so that a download starts from nothing.
+void removeQuestionFile() {
+    caucora::CMSql::shared()->closeDataBase();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(caucora::CMSql::databasePath() + suffix);
+}
 
 void BM_StoreDownload(benchmark::State& state) {
-    Workspace workspace;
+    bench_support::BenchWorkspace workspace;
     const std::string& reply = replyText();
     for (auto _ : state) {
         state.PauseTiming();
-        workspace.removeQuestionFile();
+        removeQuestionFile();
         state.ResumeTiming();
         const auto result = caucora::storeDownloadedQuestions(*caucora::CMSql::shared(), reply);
         if (result.stored != kQuestions) state.SkipWithError("not every question was stored");
@@ -121,11 +98,11 @@ BENCHMARK(BM_StoreDownload)->Unit(benchmark::kMillisecond);
 
 // The reference: rows already in memory, one transaction, one statement reused.
 void BM_StoreReferenceOneTransaction(benchmark::State& state) {
-    Workspace workspace;
+    bench_support::BenchWorkspace workspace;
     const std::vector<Row>& all = rows();
     for (auto _ : state) {
         state.PauseTiming();
-        workspace.removeQuestionFile();
+        removeQuestionFile();
         state.ResumeTiming();
         sqlite3* db = nullptr;
         sqlite3_open(caucora::CMSql::databasePath().c_str(), &db);
@@ -163,7 +140,7 @@ BENCHMARK(BM_StoreReferenceOneTransaction)->Unit(benchmark::kMillisecond);
 
 // 1,000 picks from the full store, categories in turn; each pick timed on its own.
 void BM_PickQuestion(benchmark::State& state) {
-    Workspace workspace;
+    bench_support::BenchWorkspace workspace;
     caucora::CMSql& store = *caucora::CMSql::shared();
     caucora::storeDownloadedQuestions(store, replyText());
     std::vector<double> micros;

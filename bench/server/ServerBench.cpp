@@ -307,35 +307,25 @@ void BM_TurnReport(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GamesList)
-    ->ArgNames({"games", "connections"})
-    ->ArgsProduct({{8, 100}, {64, 1000, 5000}})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TurnReport)
-    ->ArgNames({"connections"})
-    ->Args({64})
-    ->Args({1000})
-    ->Args({5000})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+namespace {
+// Every load run: one iteration of its own length, timed by the run itself.
+void asLoadRuns(benchmark::internal::Benchmark* run) {
+    run->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+void listRuns(benchmark::internal::Benchmark* run) {
+    run->ArgNames({"games", "connections"})->ArgsProduct({{8, 100}, {64, 1000, 5000}});
+    asLoadRuns(run);
+}
+void reportRuns(benchmark::internal::Benchmark* run) {
+    run->ArgNames({"connections"})->Args({64})->Args({1000})->Args({5000});
+    asLoadRuns(run);
+}
+}  // namespace
 
-BENCHMARK(BM_GamesListPaced)
-    ->ArgNames({"games", "connections"})
-    ->ArgsProduct({{8, 100}, {64, 1000, 5000}})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TurnReportPaced)
-    ->ArgNames({"connections"})
-    ->Args({64})
-    ->Args({1000})
-    ->Args({5000})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesList)->Apply(listRuns);
+BENCHMARK(BM_TurnReport)->Apply(reportRuns);
+BENCHMARK(BM_GamesListPaced)->Apply(listRuns);
+BENCHMARK(BM_TurnReportPaced)->Apply(reportRuns);
 
 int main(int argc, char** argv) {
     raiseOpenFileLimit();

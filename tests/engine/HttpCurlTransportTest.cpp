@@ -24,6 +24,7 @@
 #include "engine/HttpClient.hpp"
 #include "engine/HttpRequest.hpp"
 #include "engine/HttpResponse.hpp"
+#include "support/ClosedPort.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/RawHttpServer.hpp"
 
@@ -135,22 +136,7 @@ private:
     std::vector<Arrival> arrivals_;
 };
 
-// A port on 127.0.0.1 that nothing listens on: bound once to learn a free number, then closed.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    int port = -1;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (fd >= 0) ::close(fd);
-    return port;
-}
+using testing_support::closedPort;
 
 struct Delivered {
     std::string tag;

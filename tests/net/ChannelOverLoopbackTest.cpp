@@ -19,6 +19,7 @@
 #include "engine/HttpClient.hpp"
 #include "net/IdempotencyKey.hpp"
 #include "net/ServerListener.hpp"
+#include "support/ClosedPort.hpp"
 #include "support/RawHttpServer.hpp"
 #include "support/RecordingServerDelegate.hpp"
 #include "support/ServerFixture.hpp"
@@ -62,21 +63,7 @@ protected:
     RecordingServerDelegate delegate_;
 };
 
-// A port on 127.0.0.1 that nothing listens on.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = -1;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (fd >= 0) ::close(fd);
-    return port;
-}
+using testing_support::closedPort;
 
 TEST_F(ChannelOverLoopbackTest, AReportAnsweredAfterTheClientsTimeOutIsAppliedOnceAndReportedAsAFailure) {
     RawHttpServer server([](const RawHttpServer::Request&) {

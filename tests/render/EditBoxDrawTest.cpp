@@ -15,18 +15,8 @@ using testing_support::near;
 
 namespace {
 
-class EditBoxDrawTest : public testing_support::GlFixture {
+class EditBoxDrawTest : public testing_support::FontGlFixture {
 protected:
-    void SetUp() override {
-        GlFixture::SetUp();
-        if (IsSkipped()) return;
-        FileUtils::getInstance()->setResourceRoot(assetsDir());
-        FileUtils::getInstance()->addSearchPath("Font");
-    }
-    void TearDown() override {
-        GlFixture::TearDown();
-        Font::purgeCache();
-    }
     EditBox* box(Scene* scene) {
         EditBox* made = EditBox::create(Size{400, 60});
         made->setFont("OpenSans-Regular.ttf", 35);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/Director.hpp"
+#include "engine/FileUtils.hpp"
+#include "engine/Font.hpp"
 #include "engine/GLView.hpp"
 #include "engine/Scene.hpp"
 #include "sdl/OffscreenGlContext.hpp"
@@ -69,6 +71,18 @@ void GlFixture::redraw() {
                                              << ", " << int(expected.a) << ")";
     }
     return ::testing::AssertionSuccess();
+}
+
+void FontGlFixture::SetUp() {
+    GlFixture::SetUp();
+    if (IsSkipped()) return;
+    engine::FileUtils::getInstance()->setResourceRoot(assetsDir());
+    engine::FileUtils::getInstance()->addSearchPath("Font");
+}
+
+void FontGlFixture::TearDown() {
+    GlFixture::TearDown();
+    engine::Font::purgeCache();
 }
 
 }  // namespace testing_support

@@ -36,6 +36,14 @@ private:
     std::unique_ptr<platform::GlRenderer> renderer_;
 };
 
+// The same, with the shipped fonts found by name (the label and text-box drawings); the font
+// cache goes with the test, as the fonts' folder does.
+class FontGlFixture : public GlFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // Colours compared with a small tolerance for filtering and blending.
 ::testing::AssertionResult near(engine::Color4B actual, engine::Color4B expected, int tolerance = 3);
 

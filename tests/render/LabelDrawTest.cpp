@@ -15,19 +15,8 @@ using namespace engine;
 
 namespace {
 
-class LabelDrawTest : public testing_support::GlFixture {
+class LabelDrawTest : public testing_support::FontGlFixture {
 protected:
-    void SetUp() override {
-        GlFixture::SetUp();
-        if (IsSkipped()) return;
-        FileUtils::getInstance()->setResourceRoot(assetsDir());
-        FileUtils::getInstance()->addSearchPath("Font");
-    }
-    void TearDown() override {
-        GlFixture::TearDown();
-        Font::purgeCache();
-    }
-
     // The world rectangles of the label's lines: from the left of the first glyph's pen to the
     // measured width, one line height tall.
     static std::vector<Rect> lineBoxes(const Label* label) {

@@ -244,7 +244,15 @@ void EditBox::onExit() {
 
 void EditBox::visit(Renderer& renderer, DrawParent parent) {
     if (!isVisible()) return;
-    drawSelfAndChildren(renderer, worldTransformUnder(parent));
+    // The text stays inside its box, as a phone's field keeps it, however long it grows.
+    const AffineTransform& world = worldTransformUnder(parent);
+    renderer.pushClip(world, Rect{Vec2{}, getContentSize()});
+    drawSelfAndChildren(renderer, world);
+    drawCaret(renderer);
+    renderer.popClip();
+}
+
+void EditBox::drawCaret(Renderer& renderer) {
     if (!editing_ || !label_ || !label_->isVisible()) return;
     const double phase = std::fmod(Director::getInstance()->getGameTime(), kCaretBlinkPeriod);
     if (phase >= kCaretBlinkPeriod / 2) return;

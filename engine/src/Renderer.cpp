@@ -16,4 +16,25 @@ TexturedQuad TexturedQuad::ofRect(const AffineTransform& world, const Rect& rect
     return quad;
 }
 
+void Renderer::pushClip(const AffineTransform& world, const Rect& rect) {
+    const bool upright = world.b == 0 && world.c == 0;
+    clipIsMask_.push_back(!upright);
+    if (upright) {
+        pushScissor(world.apply(rect));
+        return;
+    }
+    // A scissor is upright, so the rectangle's own shape masks what follows instead.
+    pushStencil(1.0f, false);
+    drawQuad(nullptr, TexturedQuad::ofRect(world, rect, Color4B{255, 255, 255, 255}));
+    beginStencilContent();
+}
+
+void Renderer::popClip() {
+    if (clipIsMask_.empty()) return;
+    const bool mask = clipIsMask_.back();
+    clipIsMask_.pop_back();
+    if (mask) popStencil();
+    else popScissor();
+}
+
 }  // namespace engine

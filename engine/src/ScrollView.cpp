@@ -181,20 +181,9 @@ void ScrollView::onExit() {
 void ScrollView::visit(Renderer& renderer, DrawParent parent) {
     if (!isVisible()) return;
     const AffineTransform& world = worldTransformUnder(parent);
-    const Rect view{0, 0, getViewSize().width, getViewSize().height};
-    if (world.b == 0 && world.c == 0) {
-        renderer.pushScissor(world.apply(view));
-        drawSelfAndChildren(renderer, world);
-        renderer.popScissor();
-        return;
-    }
-    // Turned or slanted (a transition turning the screen): a scissor is upright, so the view's
-    // own shape masks the content instead.
-    renderer.pushStencil(1.0f, false);
-    renderer.drawQuad(nullptr, TexturedQuad::ofRect(world, view, Color4B{255, 255, 255, 255}));
-    renderer.beginStencilContent();
+    renderer.pushClip(world, Rect{0, 0, getViewSize().width, getViewSize().height});
     drawSelfAndChildren(renderer, world);
-    renderer.popStencil();
+    renderer.popClip();
 }
 
 }  // namespace engine

@@ -74,4 +74,16 @@ TEST_F(EditBoxDrawTest, TheCaretBlinksAfterTheTextWhileTheBoxEdits) {
     EXPECT_NEAR(hidden, 30, 2);
 }
 
+TEST_F(EditBoxDrawTest, TextLongerThanTheBoxIsNotDrawnPastIt) {
+    Scene* scene = Scene::create();
+    EditBox* mail = box(scene);
+    mail->setText("a-very-long-address-that-runs-on@caucora.example.org");
+    drawScene(scene);
+    const Rect text = mail->getTextLabel()->getNodeToWorldTransform().apply(
+        Rect{Vec2{}, mail->getTextLabel()->getContentSize()});
+    ASSERT_GT(text.getMaxX(), 100 + 400 + 20) << "the text must be longer than the box";
+    EXPECT_GT(litIn(Rect{110, text.getMinY(), 380, text.size.height}), 100);
+    EXPECT_EQ(litIn(Rect{100 + 400, text.getMinY(), text.getMaxX() - 500, text.size.height}), 0);
+}
+
 }  // namespace

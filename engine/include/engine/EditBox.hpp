@@ -113,8 +113,8 @@ public:
     void setContentSize(const Size& size) override;
     void onExit() override;
 
-    // Draws the box and, while it edits, a caret after the text that blinks twice a second
-    // of game time.
+    // Draws the box, its text clipped to the box and, while it edits, a caret after the text
+    // that blinks twice a second of game time.
     static constexpr double kCaretBlinkPeriod = 1.0;
     static constexpr float kCaretWidth = 2.0f;
     using Node::visit;
@@ -128,6 +128,7 @@ private:
     void stopEditingQuietly();
     void refreshLabel();
     void layoutChildren();
+    void drawCaret(Renderer& renderer);
 
     std::string text_;
     std::string placeholder_;

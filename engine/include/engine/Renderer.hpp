@@ -15,6 +15,8 @@
 //
 // Scissor. `pushScissor` limits drawing to a world rectangle, intersected with the scissor
 // already in force; `popScissor` restores it. Pushes and pops pair up within a frame.
+// `pushClip`/`popClip` clip to a node's own rectangle whatever its transform: a scissor while
+// the node is upright, a mask of its shape while it is turned or slanted (a transition).
 //
 // Drawing into a texture (a picture of a scene for a transition to move or fade as a whole).
 // Between `beginTextureTarget` and the matching `endTextureTarget`, quads land in the target —
@@ -30,6 +32,7 @@
 // inside the mask (inverted: only outside it) and inside every mask pushed before.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Geometry.hpp"
 #include "engine/GlyphAtlas.hpp"
@@ -62,6 +65,10 @@ public:
     virtual void pushScissor(const Rect& worldRect) = 0;
     virtual void popScissor() = 0;
 
+    // Drawing limited to `rect` of a node whose world transform is `world`.
+    void pushClip(const AffineTransform& world, const Rect& rect);
+    void popClip();
+
     // `alphaThreshold` in [0, 1]; 1 takes the whole of every mask quad.
     virtual void pushStencil(float alphaThreshold, bool inverted) = 0;
     virtual void beginStencilContent() = 0;
@@ -79,6 +86,9 @@ public:
 
 protected:
     GlyphAtlasSet glyphAtlases_;
+
+private:
+    std::vector<bool> clipIsMask_;  // one entry per open pushClip: true when it pushed a stencil
 };
 
 }  // namespace engine

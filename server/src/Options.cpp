@@ -1,5 +1,7 @@
 #include "Options.hpp"
 
+#include <string_view>
+
 #include "RequestBody.hpp"
 
 namespace caucora::server {
@@ -7,6 +9,7 @@ namespace caucora::server {
 std::string usage() {
     return "usage: caucora-server --data DIR [options]\n"
            "  --data DIR            folder for the database and the mail outbox (created if missing)\n"
+           "  --database URL        keep all state in PostgreSQL (postgresql://…) instead of SQLite in DIR\n"
            "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
            "  --port N              port to listen on; 0 picks a free one (default 8080)\n"
            "  --content DIR         folder of the content files (default: the build's server/data)\n"
@@ -24,6 +27,17 @@ std::string usage() {
            "  --public-url URL      base of the links in mail (default http://HOST:PORT)\n"
            "  --verbose             log one line per request\n"
            "  --help                show this text\n";
+}
+
+bool isPostgresUrl(const std::string& url) {
+    std::string_view rest;
+    for (std::string_view scheme : {"postgresql://", "postgres://"})
+        if (url.compare(0, scheme.size(), scheme) == 0) rest = std::string_view(url).substr(scheme.size());
+    if (rest.empty()) return false;
+    // The URL goes to the client library as one argument; no spaces or control characters in it.
+    for (unsigned char c : rest)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -56,6 +70,13 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--data") {
             if (text(i, s)) o.config.dataFolder = s;
+        } else if (a == "--database") {
+            if (text(i, s)) {
+                if (isPostgresUrl(s))
+                    o.config.databaseUrl = s;
+                else
+                    o.error = "--database needs a postgresql:// or postgres:// URL";
+            }
         } else if (a == "--content") {
             if (text(i, s)) o.config.contentFolder = s;
         } else if (a == "--host") {

@@ -16,5 +16,7 @@ struct Options {
 
 Options parseOptions(const std::vector<std::string>& args);
 std::string usage();
+// A PostgreSQL connection URL (postgresql:// or postgres://, something after it, no blanks).
+bool isPostgresUrl(const std::string& url);
 
 }  // namespace caucora::server

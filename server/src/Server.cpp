@@ -29,7 +29,9 @@ struct Server::Impl {
           bots(config.botSeed),
           attempts(config.attempts) {}
 
-    static std::filesystem::path prepareFolder(const std::filesystem::path& folder) {
+    std::filesystem::path prepareFolder(const std::filesystem::path& folder) {
+        if (!config.databaseUrl.empty())
+            throw std::runtime_error("this build cannot keep state in PostgreSQL yet; leave out --database");
         if (folder.empty()) throw std::runtime_error("no data folder given");
         std::filesystem::create_directories(folder);
         return folder;

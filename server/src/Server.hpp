@@ -16,7 +16,8 @@
 namespace caucora::server {
 
 struct ServerConfig {
-    std::filesystem::path dataFolder;     // holds caucora-server.sqlite and the mail outbox
+    std::filesystem::path dataFolder;     // holds the mail outbox, and caucora-server.sqlite unless databaseUrl
+    std::string databaseUrl;              // postgresql://… keeps all state there; empty: SQLite in dataFolder
     std::filesystem::path contentFolder;  // empty: the content the build knows of
     std::string host = "127.0.0.1";
     int port = 8080;                      // 0 picks a free port

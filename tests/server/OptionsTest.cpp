@@ -41,5 +41,20 @@ TEST(Options, ReadsEveryOptionAndRefusesWhatItCannotUse) {
     EXPECT_TRUE(parseOptions({"--help"}).help);
 }
 
+TEST(Options, DatabaseTakesOnlyAPostgresUrl) {
+    EXPECT_TRUE(parseOptions({"--data", "d"}).config.databaseUrl.empty());
+    for (const std::string url : {"postgresql://u@localhost:5432/caucora", "postgres:///caucora?host=/tmp"}) {
+        const Options o = parseOptions({"--data", "d", "--database", url});
+        EXPECT_TRUE(o.error.empty()) << url;
+        EXPECT_EQ(o.config.databaseUrl, url);
+    }
+    for (const std::string url : {"", "postgresql://", "mysql://h/db", "localhost/db", "postgresql://h/db x=1",
+                                  "postgresql://h/\ndb"}) {
+        const Options o = parseOptions({"--data", "d", "--database", url});
+        EXPECT_FALSE(o.error.empty()) << url;
+    }
+    EXPECT_FALSE(parseOptions({"--data", "d", "--database"}).error.empty());
+}
+
 }  // namespace
 }  // namespace caucora::server

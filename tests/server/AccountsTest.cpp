@@ -1,8 +1,6 @@
 // Account requests over HTTP: registration, login, profile, Facebook links and friends,
 // passwords and their reset, user items.
 
-#include <sqlite3.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -23,19 +21,6 @@ std::string readFile(const std::filesystem::path& path) {
 Members loginBody(const std::string& email, const std::string& password) {
     return {{"email", email}, {"password", password}, {"appid", "2"}, {"device_token", "t"}, {"device_type", "1"},
             {"build_number", "1"}, {"version_number", "1.0"}};
-}
-
-// The stored password hashes, read straight from the database file.
-std::vector<std::string> storedHashes(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT password_hash FROM users WHERE password_hash IS NOT NULL", -1, &st, nullptr);
-    std::vector<std::string> out;
-    while (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
 }
 
 TEST_F(Accounts, EmailSignUpThenPasswordThenLogin) {
@@ -81,7 +66,7 @@ TEST_F(Accounts, PasswordsAreStoredAsSaltedHashesAndNeverLogged) {
     ASSERT_TRUE(post("/user/setPassword", {{"password", "same-password-1"}, {"userid", b}}).ok());
     ASSERT_TRUE(post("/user/login", loginBody("a@example.com", "same-password-1")).ok());
 
-    const auto hashes = storedHashes(server->databaseFile());
+    const auto hashes = storedColumn("SELECT password_hash FROM users WHERE password_hash IS NOT NULL");
     ASSERT_EQ(hashes.size(), 2u);
     EXPECT_NE(hashes[0], hashes[1]);  // salted
     for (const std::string& h : hashes) {
@@ -204,12 +189,8 @@ TEST_F(Accounts, UserItemsAddAndTakeAwayButNeverGoBelowZero) {
 TEST_F(Accounts, UserItemsStopAtTheLargestCountTheClientHolds) {
     const std::string id = registerEmail("rich@example.com");
     ASSERT_TRUE(post("/user/setPassword", {{"password", "pw"}, {"userid", id}}).ok());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(server->databaseFile().c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
     const auto setNearTheLimit = [&] {
-        const std::string sql = "UPDATE users SET coins = 2147483640, pick_two = 2147483000 WHERE id = " + id;
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        changeStore("UPDATE users SET coins = 2147483640, pick_two = 2147483000 WHERE id = " + id);
     };
     setNearTheLimit();
     ASSERT_TRUE(post("/user/updateUserPowers", {{"user_id", id}, {"coins", "100000"}, {"plusminus", "1"}}).ok());
@@ -224,7 +205,6 @@ TEST_F(Accounts, UserItemsStopAtTheLargestCountTheClientHolds) {
     ASSERT_TRUE(reportRun(id, game, 25, 1).ok());
     me = post("/user/login", loginBody("rich@example.com", "pw"));
     EXPECT_EQ(me.text("coins"), "2147483647");
-    sqlite3_close(db);
 }
 
 }  // namespace

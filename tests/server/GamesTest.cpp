@@ -1,8 +1,6 @@
 // Game requests over HTTP: whole games against bots and between people, the games list,
 // results, concede, rematch, statistics and matching.
 
-#include <sqlite3.h>
-
 #include "ServerFixture.hpp"
 
 namespace server_tests {
@@ -208,15 +206,9 @@ TEST_F(Games, ABotsUserIdActsOnNoGame) {
     // it, which would change the person's game.
     const std::string me = registerEmail("botname@example.com");
     const std::string id = createGame(me, "1").text("game_id");
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(server->databaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT player2 FROM games WHERE id = ?1", -1, &st, nullptr), SQLITE_OK);
-    sqlite3_bind_text(st, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    const std::string bot = std::to_string(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    ASSERT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
+    const std::string bot = storedValue("SELECT player2 FROM games WHERE id = " + id);
+    ASSERT_FALSE(bot.empty());
 
     const Members asBot = {{"game_id", id}, {"user_id", bot}, {"game_mode", "1"}, {"appid", "2"}};
     for (const char* path : {"/game/deleteGame", "/game/replayGame", "/game/playYourGame", "/game/get_my_result",

@@ -1,8 +1,6 @@
 // Retries: a request sent again with the same Idempotency-Key is answered as the first time and
 // changes nothing, whether the copies come one after the other or at once.
 
-#include <sqlite3.h>
-
 #include <atomic>
 #include <thread>
 
@@ -32,14 +30,7 @@ protected:
 };
 
 std::string Idempotency::coins(const std::string& user) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(server->databaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT coins FROM users WHERE id = " + user).c_str(), -1, &st, nullptr);
-    std::string out = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
+    return storedValue("SELECT coins FROM users WHERE id = " + user);
 }
 
 const std::string kKey = "0123456789abcdef0123456789abcdef";
@@ -129,24 +120,13 @@ TEST_F(Idempotency, ALoginSentAgainGetsAFreshSessionAndNoTokenIsStored) {
     EXPECT_NE(token, first.text("session_token"));
     EXPECT_TRUE(postWith("/game/getMyGames", body({{"user_id", ann}}), bearer(token)).ok());
 
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(server->databaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM idempotency_keys WHERE reply LIKE '%session_token%'", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    EXPECT_EQ(storedValue("SELECT COUNT(*) FROM idempotency_keys WHERE reply LIKE '%session_token%'"), "0");
 }
 
 TEST_F(Idempotency, AKeyIsForgottenAfterADay) {
     const Members purchase = {{"user_id", ann}, {"coins", "10"}, {"plusminus", "0"}};
     ASSERT_TRUE(send("/user/updateUserPowers", purchase, kKey).ok());
-    sqlite3* db = nullptr;
-    sqlite3_open(server->databaseFile().c_str(), &db);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "UPDATE idempotency_keys SET created_at = created_at - 86401", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    changeStore("UPDATE idempotency_keys SET created_at = created_at - 86401");
     ASSERT_TRUE(send("/user/updateUserPowers", purchase, kKey).ok());
     EXPECT_EQ(coins(ann), "80");
 }

@@ -3,8 +3,6 @@
 // not at all. Every request gets the envelope with "successCode" 0, and the server keeps
 // serving.
 
-#include <sqlite3.h>
-
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -134,14 +132,7 @@ TEST_F(Robustness, SqlLookingTextIsStoredAsTextAndChangesNothingElse) {
     ASSERT_TRUE(friends.ok());
     EXPECT_EQ(friends["FBFriends"].Size(), 0u);
 
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(server->databaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM users WHERE bot_accuracy IS NULL", -1, &st, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    EXPECT_EQ(storedValue("SELECT COUNT(*) FROM users WHERE bot_accuracy IS NULL"), "1");
 }
 
 TEST_F(Robustness, TheInterruptedVisitReportOfTheClientIsRead) {

@@ -2,8 +2,13 @@
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sqlite3.h>
+
+#include <pqxx/pqxx>
 
 #include <random>
+
+#include "TestBackend.hpp"
 
 namespace server_tests {
 
@@ -54,11 +59,17 @@ void ServerTest::SetUp() {
         std::lock_guard<std::mutex> lock(logMutex_);
         log_.push_back(line);
     };
+    if (test_postgres::PostgresTestCluster* cluster = postgresTestCluster()) {
+        if (!cluster->unavailable().empty()) GTEST_SKIP() << cluster->unavailable();
+        postgresDatabase = cluster->createDatabase();
+        config.databaseUrl = cluster->url(postgresDatabase);
+    }
     startServer();
 }
 
 void ServerTest::TearDown() {
     server.reset();
+    if (!postgresDatabase.empty()) postgresTestCluster()->dropDatabase(postgresDatabase);
     std::error_code ignored;
     std::filesystem::remove_all(dataFolder, ignored);
 }
@@ -172,6 +183,55 @@ Answer ServerTest::reportRun(const std::string& userId, const std::string& gameI
 std::vector<std::string> ServerTest::logLines() {
     std::lock_guard<std::mutex> lock(logMutex_);
     return log_;
+}
+
+std::vector<std::string> ServerTest::storedColumn(const std::string& sql) {
+    std::vector<std::string> column;
+    if (!config.databaseUrl.empty()) {
+        pqxx::connection connection(config.databaseUrl);
+        pqxx::nontransaction read(connection);
+        for (const auto& row : read.exec(sql)) column.emplace_back(row[0].is_null() ? "" : row[0].c_str());
+        return column;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(server->databaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << server->databaseFile();
+        sqlite3_close(db);
+        return column;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+    }
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        column.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return column;
+}
+
+std::string ServerTest::storedValue(const std::string& sql) {
+    const std::vector<std::string> column = storedColumn(sql);
+    return column.empty() ? std::string() : column.front();
+}
+
+void ServerTest::changeStore(const std::string& sql) {
+    if (!config.databaseUrl.empty()) {
+        pqxx::connection connection(config.databaseUrl);
+        pqxx::nontransaction write(connection);
+        write.exec(sql);
+        return;
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(server->databaseFile().c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
 }
 
 const rapidjson::Value* contestedState(const rapidjson::Value& game) {

@@ -1,6 +1,8 @@
 #pragma once
 // A server of its own for each test (short calendar, seeded bots, cheap password hashing) and
-// small helpers to post protocol bodies and read the replies.
+// small helpers to post protocol bodies and read the replies. The server keeps its state in
+// SQLite in the test's data folder, or, in the PostgreSQL run (see TestBackend.hpp), in an
+// empty database of the test cluster made for the test and dropped after it.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -65,12 +67,21 @@ protected:
 
     std::vector<std::string> logLines();
 
+    // What the server stored, read behind its back for the tests that check it: the first
+    // column of each row of `sql` run on the store of this run (the SQLite file or the test's
+    // PostgreSQL database), as text ("" for NULL). Plain SQL that both speak.
+    std::vector<std::string> storedColumn(const std::string& sql);
+    std::string storedValue(const std::string& sql);  // the first row's, "" when there is none
+    // Changes the store behind the server's back (ages a record, sets a value near a limit).
+    void changeStore(const std::string& sql);
+
     // The session token the fixture holds for a user id, "" for none.
     std::string sessionOf(const std::string& userId) const;
     static httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
     std::map<std::string, std::string> sessions;  // user id -> token, as the replies handed them out
 
     std::filesystem::path dataFolder;
+    std::string postgresDatabase;  // the test's database in the PostgreSQL run, else empty
     caucora::server::ServerConfig config;
     std::unique_ptr<caucora::server::Server> server;
 

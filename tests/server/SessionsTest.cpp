@@ -2,8 +2,6 @@
 // login, sign-up and the password set hand one out; logout and a password change end them;
 // a linked Facebook id logs in only with proof.
 
-#include <sqlite3.h>
-
 #include "ServerFixture.hpp"
 
 namespace server_tests {
@@ -94,18 +92,10 @@ TEST_F(Sessions, SignInsHandOutTokensStoredOnlyAsDigests) {
     }
     EXPECT_NE(tokens[0], tokens[2]);
     // The database holds digests only, and the Facebook access token not at all.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(server->databaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT COUNT(*) FROM sessions s, users u WHERE s.token_hash IN (?1, ?2, ?3) "
-                       "OR u.facebook_token_hash = 'fb-token'",
-                       -1, &st, nullptr);
-    for (int i = 0; i < 3; ++i) sqlite3_bind_text(st, i + 1, tokens[static_cast<size_t>(i)].c_str(), -1, SQLITE_TRANSIENT);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    // The tokens were checked to be hex above, so they stand in the query as they are.
+    EXPECT_EQ(storedValue("SELECT COUNT(*) FROM sessions s, users u WHERE s.token_hash IN ('" + tokens[0] + "', '" +
+                          tokens[1] + "', '" + tokens[2] + "') OR u.facebook_token_hash = 'fb-token'"),
+              "0");
 }
 
 TEST_F(Sessions, LogoutAndPasswordChangesEndSessions) {

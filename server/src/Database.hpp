@@ -1,79 +1,59 @@
 #pragma once
-// SQLite storage: one database file in WAL mode. Reads run in parallel, each on a pooled
-// connection of its own and one consistent snapshot; writes all go through the WriteQueue
-// (one writing connection, committed in groups) and land whole or not at all.
+// The server's store, whichever database keeps it: SqliteDatabase (one file, one process) or
+// PostgresDatabase (one database that several server processes share).
+//
+// read(work) runs `work` on one consistent snapshot; write(work) runs it as one transaction
+// and returns once that is committed. An exception thrown by `work` undoes its changes and
+// propagates; so does a failed commit. A write may be run more than once (when the database
+// could not serialise it with another process's), so its only side effects outside the
+// database go through Connection::afterCommit, which runs once after the commit. A write
+// must not start another read or write.
 
-#include <memory>
-#include <mutex>
+#include <functional>
 #include <optional>
-#include <string>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "Connection.hpp"
-#include "WriteQueue.hpp"
 
 namespace caucora::server {
 
 class Database {
 public:
-    // Opens (creating if needed) the file at `path` in WAL mode.
-    explicit Database(std::string path, WalLimits limits = {});
+    virtual ~Database() = default;
 
-    // Runs `work` on one consistent snapshot of the database.
     template <typename F>
     auto read(F&& work) {
-        Lease lease(*this);
-        Connection& c = *lease.connection;
-        c.control("BEGIN");
-        try {
-            if constexpr (std::is_void_v<decltype(work(c))>) {
-                work(c);
-                endRead(c);
-            } else {
-                auto result = work(c);
-                endRead(c);
-                return result;
-            }
-        } catch (...) {
-            abandonRead(c);
-            throw;
-        }
-    }
-
-    // Runs `work` as one write and returns once it is committed. An exception thrown by
-    // `work` undoes its changes and propagates; so does a failed commit. `work` runs on the
-    // writer thread and must not start another write.
-    template <typename F>
-    auto write(F&& work) {
         using Result = decltype(work(std::declval<Connection&>()));
         if constexpr (std::is_void_v<Result>) {
-            writes_->run([&](Connection& c) { work(c); });
+            runRead([&](Connection& c) { work(c); });
         } else {
             std::optional<Result> result;
-            writes_->run([&](Connection& c) { result.emplace(work(c)); });
+            runRead([&](Connection& c) { result.emplace(work(c)); });
             return std::move(*result);
         }
     }
 
-private:
-    struct Lease {
-        explicit Lease(Database& db);
-        ~Lease();
-        Database& owner;
-        std::unique_ptr<Connection> connection;
-    };
+    template <typename F>
+    auto write(F&& work) {
+        using Result = decltype(work(std::declval<Connection&>()));
+        if constexpr (std::is_void_v<Result>) {
+            runWrite([&](Connection& c) { work(c); });
+        } else {
+            std::optional<Result> result;
+            runWrite([&](Connection& c) { result.emplace(work(c)); });
+            return std::move(*result);
+        }
+    }
 
-    static void endRead(Connection& c);
-    static void abandonRead(Connection& c);
-    std::unique_ptr<Connection> acquire();
-    void release(std::unique_ptr<Connection> connection);
+    // True when other processes change the same store, so that nothing read from it may be
+    // kept in memory past the transaction that read it.
+    virtual bool sharedWithOtherProcesses() const = 0;
+    virtual SqlDialect dialect() const = 0;
 
-    std::string path_;
-    std::mutex poolMutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;  // read connections not lent out
-    std::unique_ptr<WriteQueue> writes_;             // declared last: stopped first
+protected:
+    virtual void runRead(const std::function<void(Connection&)>& work) = 0;
+    virtual void runWrite(std::function<void(Connection&)> work) = 0;
 };
 
 }  // namespace caucora::server

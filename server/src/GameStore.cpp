@@ -32,17 +32,15 @@ void decodeProgress(const std::string& in, Game& g) {
     }
 }
 
-void bindGame(Statement& s, const Game& g, std::string_view progress) {
-    s.bind(1, static_cast<int>(g.mode));
-    s.bind(2, g.completed ? 1 : 0);
-    s.bind(3, g.players[0]).bind(4, g.players[1]);
-    s.bind(5, g.candidates[0]).bind(6, g.candidates[1]);
-    s.bind(7, g.turn).bind(8, g.totalToWin).bind(9, g.maxTime).bind(10, g.maxQuestions);
-    s.bind(11, g.played[0] ? 1 : 0).bind(12, g.played[1] ? 1 : 0);
-    s.bind(13, g.total[0]).bind(14, g.total[1]).bind(15, g.time[0]).bind(16, g.time[1]);
-    s.bind(17, static_cast<int>(g.winner)).bind(18, g.firstFinisher);
-    s.bind(19, g.level()).bind(20, g.currentStateName()).bind(21, nowSeconds());
-    s.bindBlob(23, progress);
+// Binds what a turn may change, from `turn` to the progress, at `first` and on (16 values).
+void bindPlay(Statement& s, const Game& g, std::string_view progress, int first) {
+    int i = first;
+    s.bind(i++, g.turn).bind(i++, g.totalToWin).bind(i++, g.maxTime).bind(i++, g.maxQuestions);
+    s.bind(i++, g.played[0] ? 1 : 0).bind(i++, g.played[1] ? 1 : 0);
+    s.bind(i++, g.total[0]).bind(i++, g.total[1]).bind(i++, g.time[0]).bind(i++, g.time[1]);
+    s.bind(i++, static_cast<int>(g.winner)).bind(i++, g.firstFinisher);
+    s.bind(i++, g.level()).bind(i++, g.currentStateName()).bind(i++, nowSeconds());
+    s.bindBlob(i, progress);
 }
 
 }  // namespace
@@ -63,10 +61,14 @@ void insertGame(Connection& c, Game& game) {
         "INSERT INTO games (mode, completed, player1, player2, candidate1, candidate2, turn, total_to_win, "
         "max_time, max_question, played1, played2, total1, total2, time1, time2, winner, first_finisher, level, "
         "current_state_name, updated_at, progress) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?23)");
-    bindGame(s, game, encodeProgress(game));
-    s.run();
-    game.id = c.lastInsertId();
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22) "
+        "RETURNING id");
+    s.bind(1, static_cast<int>(game.mode)).bind(2, game.completed ? 1 : 0);
+    s.bind(3, game.players[0]).bind(4, game.players[1]);
+    s.bind(5, game.candidates[0]).bind(6, game.candidates[1]);
+    bindPlay(s, game, encodeProgress(game), 7);
+    if (!s.step()) throw DatabaseError("the new game got no id");
+    game.id = s.integer(0);
     for (size_t i = 0; i < game.states.size(); ++i) {
         const StateSetup& st = game.setupOf(i);
         Statement& row = c.prepare(
@@ -83,20 +85,26 @@ void saveGame(Connection& c, const Game& game) { saveGame(c, game, encodeProgres
 void saveGame(Connection& c, const Game& game, std::string_view progress) {
     Statement& s = c.prepare(
         // The players never change; leaving them out spares their indexes on every save.
-        "UPDATE games SET mode = ?1, completed = ?2, candidate1 = ?5, candidate2 = ?6, turn = ?7, "
-        "total_to_win = ?8, max_time = ?9, max_question = ?10, played1 = ?11, played2 = ?12, "
-        "total1 = ?13, total2 = ?14, time1 = ?15, time2 = ?16, winner = ?17, first_finisher = ?18, level = ?19, "
-        "current_state_name = ?20, updated_at = ?21, progress = ?23 WHERE id = ?22");
-    bindGame(s, game, progress);
-    s.bind(22, game.id);
+        "UPDATE games SET mode = ?1, completed = ?2, candidate1 = ?3, candidate2 = ?4, turn = ?5, "
+        "total_to_win = ?6, max_time = ?7, max_question = ?8, played1 = ?9, played2 = ?10, "
+        "total1 = ?11, total2 = ?12, time1 = ?13, time2 = ?14, winner = ?15, first_finisher = ?16, level = ?17, "
+        "current_state_name = ?18, updated_at = ?19, progress = ?20 WHERE id = ?21");
+    s.bind(1, static_cast<int>(game.mode)).bind(2, game.completed ? 1 : 0);
+    s.bind(3, game.candidates[0]).bind(4, game.candidates[1]);
+    bindPlay(s, game, progress, 5);
+    s.bind(21, game.id);
     s.run();
 }
 
-std::optional<Game> loadGame(Connection& c, std::int64_t id) {
-    Statement& s = c.prepare(
+std::optional<Game> loadGame(Connection& c, std::int64_t id, RowLock lock) {
+    static const std::string select =
         "SELECT mode, completed, player1, player2, candidate1, candidate2, turn, total_to_win, max_time, "
         "max_question, played1, played2, total1, total2, time1, time2, winner, first_finisher, progress "
-        "FROM games WHERE id = ?1");
+        "FROM games WHERE id = ?1";
+    static const std::string selectForUpdate = select + " FOR UPDATE";
+    // SQLite has one writer and no row locks; there the caller serialises changes of a game.
+    const bool forUpdate = lock == RowLock::ForUpdate && c.dialect() == SqlDialect::Postgres;
+    Statement& s = c.prepare(forUpdate ? selectForUpdate : select);
     s.bind(1, id);
     if (!s.step()) return std::nullopt;
     Game g;
@@ -134,14 +142,14 @@ std::optional<Game> loadGame(Connection& c, std::int64_t id) {
 std::vector<GameSummary> listGames(Connection& c, std::int64_t userId, int limit) {
     // The first `limit` rows of each side's index, merged: at most twice `limit` rows are read.
     Statement& s = c.prepare(
-        "SELECT g.id, g.mode, g.completed, g.turn, g.player1 = ?1, g.played1, g.played2, g.total1, g.total2, "
+        "SELECT g.id, g.mode, g.completed, g.turn, CASE WHEN g.player1 = ?1 THEN 1 ELSE 0 END, g.played1, g.played2, g.total1, g.total2, "
         "g.candidate1, g.candidate2, g.level, g.current_state_name, u.username, u.facebook_id "
         "FROM (SELECT id, completed, updated_at FROM "
         "       (SELECT id, completed, updated_at FROM games WHERE player1 = ?1 "
-        "        ORDER BY completed, updated_at DESC, id DESC LIMIT ?2) "
+        "        ORDER BY completed, updated_at DESC, id DESC LIMIT ?2) AS side1 "
         "      UNION ALL SELECT id, completed, updated_at FROM "
         "       (SELECT id, completed, updated_at FROM games WHERE player2 = ?1 "
-        "        ORDER BY completed, updated_at DESC, id DESC LIMIT ?2) "
+        "        ORDER BY completed, updated_at DESC, id DESC LIMIT ?2) AS side2 "
         "      ORDER BY completed, updated_at DESC, id DESC LIMIT ?2) AS newest "
         "JOIN games g ON g.id = newest.id "
         "JOIN users u ON u.id = (CASE WHEN g.player1 = ?1 THEN g.player2 ELSE g.player1 END) "
@@ -204,9 +212,10 @@ std::vector<CategoryCount> categoryCounts(Connection& c, std::int64_t userId) {
 std::vector<CandidateCount> candidateCounts(Connection& c, std::int64_t userId) {
     // winner holds the winning seat (0 or 1), 2 for a tie and -1 while the game goes on.
     Statement& s = c.prepare(
-        "SELECT candidate, COUNT(*), SUM(winner = seat), SUM(winner >= 0 AND winner <> seat AND winner <> 2) FROM ("
+        "SELECT candidate, COUNT(*), SUM(CASE WHEN winner = seat THEN 1 ELSE 0 END), "
+        "SUM(CASE WHEN winner >= 0 AND winner <> seat AND winner <> 2 THEN 1 ELSE 0 END) FROM ("
         " SELECT candidate1 AS candidate, 0 AS seat, winner FROM games WHERE player1 = ?1"
-        " UNION ALL SELECT candidate2, 1, winner FROM games WHERE player2 = ?1)"
+        " UNION ALL SELECT candidate2, 1, winner FROM games WHERE player2 = ?1) AS seats"
         " GROUP BY candidate ORDER BY candidate");
     s.bind(1, userId);
     std::vector<CandidateCount> out;

@@ -16,7 +16,10 @@ namespace caucora::server {
 
 // Sets game.id.
 void insertGame(Connection& c, Game& game);
-std::optional<Game> loadGame(Connection& c, std::int64_t id);
+// ForUpdate: inside a write on a shared store, the game's row stays locked until the commit,
+// so that a change judged from what was read cannot be overwritten by another process's.
+enum class RowLock { None, ForUpdate };
+std::optional<Game> loadGame(Connection& c, std::int64_t id, RowLock lock = RowLock::None);
 // Writes the game's row; the states' setup never changes after insertGame.
 void saveGame(Connection& c, const Game& game);
 // The same with the game's progress already encoded, so that a writer need not do it.

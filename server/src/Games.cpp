@@ -28,13 +28,15 @@ Games::Games(Database& db, const Content& content, const Calendar& calendar, Bot
       calendar_(calendar),
       bots_(bots),
       botIds_(std::move(botIds)),
-      matchWindowSeconds_(matchWindowSeconds) {
+      matchWindowSeconds_(matchWindowSeconds),
+      cacheGames_(!db.sharedWithOtherProcesses()) {
     for (size_t i = 0; i < botIds_.size() && i < content_.bots.size(); ++i) {
         botAccuracy_.emplace(botIds_[i], content_.bots[i].accuracy);
     }
 }
 
 std::optional<Game> Games::cached(std::int64_t gameId) {
+    if (!cacheGames_) return std::nullopt;
     std::shared_ptr<const Game> game;
     {
         std::lock_guard<std::mutex> lock(cacheMutex_);
@@ -47,12 +49,13 @@ std::optional<Game> Games::cached(std::int64_t gameId) {
 
 void Games::save(Connection& c, Game& game) {
     saveGame(c, game);
-    c.afterCommit([this, committed = std::make_shared<const Game>(game)] { remember(committed); });
+    if (cacheGames_) c.afterCommit([this, committed = std::make_shared<const Game>(game)] { remember(committed); });
 }
 
 void Games::remember(const Game& game) { remember(std::make_shared<const Game>(game)); }
 
 void Games::remember(std::shared_ptr<const Game> game) {
+    if (!cacheGames_) return;
     std::lock_guard<std::mutex> lock(cacheMutex_);
     if (cache_.size() >= kCachedGames) cache_.clear();
     const std::int64_t id = game->id;
@@ -140,7 +143,8 @@ GameView Games::create(std::int64_t userId, std::int64_t candidateId, const std:
         } else {
             opponent = waitingPlayer(c, *me, mode);
             if (!opponent) {
-                c.prepare("INSERT OR REPLACE INTO match_pool (user_id, mode, since) VALUES (?1, ?2, ?3)")
+                c.prepare("INSERT INTO match_pool (user_id, mode, since) VALUES (?1, ?2, ?3) "
+                          "ON CONFLICT (user_id, mode) DO UPDATE SET since = excluded.since")
                     .bind(1, me->id)
                     .bind(2, static_cast<int>(mode))
                     .bind(3, nowSeconds())
@@ -199,24 +203,18 @@ void Games::finish(Connection& c, const Game& game) {
     if (game.winner != Outcome::Seat0 && game.winner != Outcome::Seat1) return;
     const std::int64_t winner = game.players[game.winner == Outcome::Seat0 ? 0 : 1];
     if (botAccuracy_.count(winner)) return;
-    c.prepare("UPDATE users SET coins = MIN(coins + ?1, ?2) WHERE id = ?3")
+    c.prepare("UPDATE users SET coins = CASE WHEN coins + ?1 < ?2 THEN coins + ?1 ELSE ?2 END WHERE id = ?3")
         .bind(1, kCoinsForWin)
         .bind(2, kMaxItemCount)
         .bind(3, winner)
         .run();
 }
 
-GameView Games::report(std::int64_t userId, const TurnReport& r) {
-    requirePerson(userId);
-    // The report is judged here, on the request thread; the writer only stores the result.
-    // Holding the game's lock until the write is committed keeps the judged copy current.
-    std::lock_guard<std::mutex> gameLock(lockOf(r.gameId));
-    GameView view = loadCommitted(userId, r.gameId);
+Games::Judged Games::judge(GameView& view, const TurnReport& r) {
     Game& game = view.game;
     if (r.mode && *r.mode != game.mode) throw Refusal("This report does not match the game mode");
     const int seat = view.seat;
-    std::int64_t badgeFor = 0;  // the player whose turn it now is, when a badge is due
-    bool finished = false;
+    Judged judged;
     if (game.mode == GameMode::FullPrimary) {
         const int index = game.currentIndex();
         if (!r.stateId.empty() && index >= 0 && game.setupOf(static_cast<size_t>(index)).stateId != r.stateId) {
@@ -225,10 +223,10 @@ GameView Games::report(std::int64_t userId, const TurnReport& r) {
         const int turnBefore = game.turn;
         const auto outcome = answerQuestion(game, seat, r.right);
         if (outcome.gameOver) {
-            finished = true;
+            judged.finished = true;
         } else if (game.turn != turnBefore) {
-            badgeFor = game.players[static_cast<size_t>(game.turn)];
-            finished = botsPlay(game);
+            judged.badgeFor = game.players[static_cast<size_t>(game.turn)];
+            judged.finished = botsPlay(game);
         }
     } else {
         int asked = 0;
@@ -242,31 +240,63 @@ GameView Games::report(std::int64_t userId, const TurnReport& r) {
         }
         playRun(game, seat, r.score, r.secondsUsed);
         if (game.completed) {
-            finished = true;
+            judged.finished = true;
         } else {
-            badgeFor = game.players[static_cast<size_t>(1 - seat)];
+            judged.badgeFor = game.players[static_cast<size_t>(1 - seat)];
         }
     }
+    return judged;
+}
+
+void Games::storeReport(Connection& c, std::int64_t userId, const TurnReport& r, const Game& game,
+                        const Judged& judged, std::string_view progress) {
+    if (game.mode == GameMode::FullPrimary) {
+        if (r.category >= 1 && r.category <= kCategoryCount) countAnswer(c, userId, r.category, 1, r.right ? 1 : 0);
+    } else {
+        for (const auto& entry : r.byCategory) countAnswer(c, userId, entry.category, entry.asked, entry.right);
+    }
+    if (judged.badgeFor != 0) addToBadge(c, judged.badgeFor);
+    if (judged.finished) finish(c, game);
+    saveGame(c, game, progress);
+}
+
+GameView Games::report(std::int64_t userId, const TurnReport& r) {
+    requirePerson(userId);
+    if (db_.sharedWithOtherProcesses()) return reportInSharedStore(userId, r);
+    // The report is judged here, on the request thread; the writer only stores the result.
+    // Holding the game's lock until the write is committed keeps the judged copy current.
+    std::lock_guard<std::mutex> gameLock(lockOf(r.gameId));
+    GameView view = loadCommitted(userId, r.gameId);
+    const Judged judged = judge(view, r);
+    const Game& game = view.game;
     const std::string progress = encodeProgress(game);
-    db_.write([&](Connection& c) {
-        if (game.mode == GameMode::FullPrimary) {
-            if (r.category >= 1 && r.category <= kCategoryCount) countAnswer(c, userId, r.category, 1, r.right ? 1 : 0);
-        } else {
-            for (const auto& entry : r.byCategory) countAnswer(c, userId, entry.category, entry.asked, entry.right);
-        }
-        if (badgeFor != 0) addToBadge(c, badgeFor);
-        if (finished) finish(c, game);
-        saveGame(c, game, progress);
-    });
+    db_.write([&](Connection& c) { storeReport(c, userId, r, game, judged, progress); });
     remember(game);
     return view;
+}
+
+GameView Games::reportInSharedStore(std::int64_t userId, const TurnReport& r) {
+    // Other processes change games too: the game's row stays locked from its reading to the
+    // commit, and the report is judged in between, inside the transaction.
+    return db_.write([&](Connection& c) {
+        auto game = loadGame(c, r.gameId, RowLock::ForUpdate);
+        if (!game) throw Refusal("No such game");
+        GameView view = seated(std::move(*game), userId);
+        const Judged judged = judge(view, r);
+        storeReport(c, userId, r, view.game, judged, encodeProgress(view.game));
+        return view;
+    });
 }
 
 void Games::concede(std::int64_t userId, std::int64_t gameId) {
     requirePerson(userId);
     std::lock_guard<std::mutex> gameLock(lockOf(gameId));
     db_.write([&](Connection& c) {
-        GameView view = loadGameOnly(c, userId, gameId);
+        // On a shared store the row lock does for other processes what the game's lock does here.
+        auto game = cached(gameId);
+        if (!game) game = loadGame(c, gameId, RowLock::ForUpdate);
+        if (!game) throw Refusal("No such game");
+        GameView view = seated(std::move(*game), userId);
         caucora::server::concede(view.game, view.seat);
         finish(c, view.game);
         save(c, view.game);

@@ -2,8 +2,10 @@
 // Games as the players see them: creating one (a friend, a player waiting for an opponent, or
 // a bot), opening it, reporting a question or a Super Tuesday run, conceding, a rematch, the
 // games list and the statistics. Every change is stored in one write transaction together
-// with the bots' answers to it, so a reply always shows the game after them. A report is
-// judged before its write, under the game's lock, so that the writer only stores it.
+// with the bots' answers to it, so a reply always shows the game after them. In a store of its
+// own a report is judged before its write, under the game's lock, so that the writer only
+// stores it; in a store shared with other processes it is judged inside its write, under the
+// game's row lock, and no game is kept in memory.
 //
 // Random opponents: whoever asks for one is matched with another player who asked for the same
 // mode within the match window and has not been matched since; when there is none, the game
@@ -16,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -74,6 +77,17 @@ public:
     std::vector<CandidateCount> candidateStats(std::int64_t userId);
 
 private:
+    // What judging a report decided besides the game itself.
+    struct Judged {
+        std::int64_t badgeFor = 0;  // the player whose turn it now is, when a badge is due
+        bool finished = false;      // the report (or the bots after it) ended the game
+    };
+    // Applies the report to the game it was judged on, with the bots' answers after it.
+    Judged judge(GameView& view, const TurnReport& report);
+    void storeReport(Connection& c, std::int64_t userId, const TurnReport& report, const Game& game,
+                     const Judged& judged, std::string_view progress);
+    // The report path when other processes change games too: judged under the game's row lock.
+    GameView reportInSharedStore(std::int64_t userId, const TurnReport& report);
     GameView start(Connection& c, const User& me, const User& opponent, int myCandidate, int opponentCandidate,
                    GameMode mode);
     std::optional<User> waitingPlayer(Connection& c, const User& me, GameMode mode);
@@ -108,6 +122,8 @@ private:
     std::vector<std::int64_t> botIds_;
     std::unordered_map<std::int64_t, double> botAccuracy_;  // bot user id -> accuracy
     std::int64_t matchWindowSeconds_;
+    // Off when other processes change the same games: a kept copy could be stale.
+    const bool cacheGames_;
 
     // Committed games, so that a report does not read every state row back each time.
     std::mutex cacheMutex_;

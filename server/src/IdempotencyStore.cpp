@@ -14,8 +14,11 @@ std::optional<StoredReply> findStoredReply(Connection& c, std::string_view key) 
 }
 
 void storeReply(Connection& c, std::string_view key, const StoredReply& stored) {
-    c.prepare("INSERT OR REPLACE INTO idempotency_keys "
-              "(key, path, caller_id, reply, session_for, sender_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+    c.prepare("INSERT INTO idempotency_keys "
+              "(key, path, caller_id, reply, session_for, sender_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
+              "ON CONFLICT (key) DO UPDATE SET path = excluded.path, caller_id = excluded.caller_id, "
+              "reply = excluded.reply, session_for = excluded.session_for, sender_hash = excluded.sender_hash, "
+              "created_at = excluded.created_at")
         .bind(1, key)
         .bind(2, stored.path)
         .bind(3, stored.callerId)

@@ -6,7 +6,7 @@
 #include "AttemptLimits.hpp"
 #include "Bots.hpp"
 #include "Content.hpp"
-#include "Database.hpp"
+#include "PostgresDatabase.hpp"
 #include "Games.hpp"
 #include "Handlers.hpp"
 #include "HttpServer.hpp"
@@ -15,6 +15,7 @@
 #include "RequestGuard.hpp"
 #include "Router.hpp"
 #include "Schema.hpp"
+#include "SqliteDatabase.hpp"
 
 namespace caucora::server {
 
@@ -23,30 +24,40 @@ struct Server::Impl {
         : config(std::move(c)),
           log(config.verbose, config.logSink),
           content(loadContent(config.contentFolder.empty() ? defaultContentFolder() : config.contentFolder)),
-          database(prepareFolder(config.dataFolder) / "caucora-server.sqlite"),
+          database(openDatabase(config)),
           hasher(config.hashCost, config.hashBudget),
           outbox(config.dataFolder / "mail-outbox.txt"),
           bots(config.botSeed),
           attempts(config.attempts) {}
 
-    std::filesystem::path prepareFolder(const std::filesystem::path& folder) {
-        if (!config.databaseUrl.empty())
-            throw std::runtime_error("this build cannot keep state in PostgreSQL yet; leave out --database");
+    static std::filesystem::path prepareFolder(const std::filesystem::path& folder) {
         if (folder.empty()) throw std::runtime_error("no data folder given");
         std::filesystem::create_directories(folder);
         return folder;
     }
 
+    static std::unique_ptr<Database> openDatabase(const ServerConfig& config) {
+        prepareFolder(config.dataFolder);
+        if (config.databaseUrl.empty()) {
+            return std::make_unique<SqliteDatabase>((config.dataFolder / "caucora-server.sqlite").string());
+        }
+        PostgresSettings settings;
+        settings.url = config.databaseUrl;
+        settings.maxConnections = config.databaseConnections;
+        return std::make_unique<PostgresDatabase>(std::move(settings));
+    }
+
     ServerConfig config;
     Log log;
     Content content;
-    Database database;
+    std::unique_ptr<Database> database;
     PasswordHasher hasher;
     MailOutbox outbox;
     BotBrain bots;
     AttemptLimits attempts;
-    SessionCache sessions;
-    RequestGuard guard{database, sessions};
+    // Another process may end a session, so with a shared store every request asks the database.
+    SessionCache sessions{!database->sharedWithOtherProcesses()};
+    RequestGuard guard{*database, sessions};
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<Games> games;
     std::unique_ptr<Router> router;
@@ -56,11 +67,11 @@ struct Server::Impl {
 };
 
 Server::Server(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {
-    createSchema(impl_->database);
+    createSchema(*impl_->database);
     const auto botIds =
-        impl_->database.write([&](Connection& c) { return ensureBots(c, impl_->content.bots); });
+        impl_->database->write([&](Connection& c) { return ensureBots(c, impl_->content.bots); });
     const Calendar& calendar = impl_->config.shortCalendar ? impl_->content.shortCalendar : impl_->content.fullCalendar;
-    impl_->games = std::make_unique<Games>(impl_->database, impl_->content, calendar, impl_->bots, botIds,
+    impl_->games = std::make_unique<Games>(*impl_->database, impl_->content, calendar, impl_->bots, botIds,
                                            impl_->config.matchWindowSeconds);
 }
 
@@ -81,7 +92,7 @@ int Server::start() {
     // wait in the backlog until they are all in.
     const std::string publicUrl =
         s.config.publicUrl.empty() ? "http://" + s.config.host + ":" + std::to_string(port) : s.config.publicUrl;
-    s.accounts = std::make_unique<Accounts>(s.database, s.sessions, s.content, s.hasher, s.outbox, publicUrl);
+    s.accounts = std::make_unique<Accounts>(*s.database, s.sessions, s.content, s.hasher, s.outbox, publicUrl);
     addAccountHandlers(*s.router, *s.accounts);
     addGameHandlers(*s.router, *s.games, *s.accounts);
     addContentHandlers(*s.router, s.content);

@@ -22,9 +22,14 @@ namespace caucora::server {
 // while an end was committing is not kept, so it never outlives its session.
 class SessionCache {
 public:
+    // A cache that is not `enabled` keeps nothing: every find reads the database (for a store
+    // that other processes change too).
+    explicit SessionCache(bool enabled = true) : enabled_(enabled) {}
+
     // The player of the session with this token digest; reads the database on a miss.
     template <typename ReadSession>
     std::optional<std::int64_t> find(const std::string& digest, ReadSession&& read) {
+        if (!enabled_) return read();
         std::uint64_t seen = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -47,6 +52,7 @@ public:
 
 private:
     static constexpr size_t kMaxEntries = 100000;
+    const bool enabled_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::int64_t> users_;  // token digest -> player
     std::uint64_t generation_ = 0;                          // counts clear() calls

@@ -81,7 +81,9 @@ std::optional<User> findUser(Connection& c, std::int64_t id) {
 
 std::optional<User> findUserByEmail(Connection& c, const std::string& email) {
     if (email.empty()) return std::nullopt;
-    return findOne(c, "email = ?1", email);
+    // E-mail addresses are unique in any letter case: SQLite's column compares without case,
+    // PostgreSQL's unique index is on lower(email).
+    return findOne(c, c.dialect() == SqlDialect::Postgres ? "lower(email) = lower(?1)" : "email = ?1", email);
 }
 
 std::optional<User> findUserByFacebookId(Connection& c, const std::string& facebookId) {
@@ -94,7 +96,8 @@ std::int64_t insertUser(Connection& c, const User& user) {
         "INSERT INTO users (email, facebook_id, first_name, last_name, username, age, gender, affilation, city, "
         "state, country, candidate_id, device_token, device_type, coins, fifty_fifty, pick_two, skip_ques, "
         "add_time, badge, bot_accuracy, created_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22)");
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22) "
+        "RETURNING id");
     int i = bindProfile(s, user);
     if (user.botAccuracy) {
         s.bind(i++, static_cast<std::int64_t>(*user.botAccuracy * 100.0 + 0.5));
@@ -102,8 +105,8 @@ std::int64_t insertUser(Connection& c, const User& user) {
         s.bindNull(i++);
     }
     s.bind(i, nowSeconds());
-    s.run();
-    return c.lastInsertId();
+    if (!s.step()) throw DatabaseError("the new user got no id");
+    return s.integer(0);
 }
 
 void updateUser(Connection& c, const User& user) {

@@ -20,7 +20,7 @@ int WriteQueue::onCommit(void* self, sqlite3*, const char*, int logPages) {
 }
 
 WriteQueue::WriteQueue(const std::string& path, WalLimits limits) : path_(path), limits_(limits) {
-    writer_ = std::make_unique<Connection>(path_);
+    writer_ = std::make_unique<SqliteConnection>(path_);
     writer_->execute(("PRAGMA journal_size_limit=" + std::to_string(limits_.journalSizeLimit)).c_str());
     // Replaces SQLite's own checkpoint after commits, which would run on the committing thread.
     sqlite3_wal_hook(writer_->handle(), &WriteQueue::onCommit, this);
@@ -52,7 +52,7 @@ WriteQueue::~WriteQueue() {
 
 void WriteQueue::checkpointLoop() {
     pthread_setname_np(pthread_self(), "db-checkpoint");
-    Connection connection(path_);
+    SqliteConnection connection(path_);
     // The busy wait bounds how long a truncate waits for the writer and the readers.
     sqlite3_busy_timeout(connection.handle(), static_cast<int>(limits_.truncateWait.count()));
     const std::filesystem::path log = path_ + "-wal";
@@ -152,7 +152,7 @@ void WriteQueue::writerLoop() {
 }
 
 void WriteQueue::commitGroup(std::vector<Job*>& group) {
-    Connection& c = *writer_;
+    SqliteConnection& c = *writer_;
     try {
         c.control("BEGIN IMMEDIATE");
     } catch (...) {

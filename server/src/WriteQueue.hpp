@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "Connection.hpp"
+#include "SqliteConnection.hpp"
 
 namespace caucora::server {
 
@@ -76,7 +76,7 @@ private:
 
     std::string path_;
     WalLimits limits_;
-    std::unique_ptr<Connection> writer_;  // used only by the writer thread
+    std::unique_ptr<SqliteConnection> writer_;  // used only by the writer thread
 
     std::mutex queueMutex_;
     std::condition_variable queueFilled_;  // wakes the writer thread

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "Database.hpp"
+#include "SqliteDatabase.hpp"
 
 namespace caucora::server {
 namespace {
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() / ("caucora-db-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(folder);
-        db = std::make_unique<Database>((folder / "test.sqlite").string());
+        db = std::make_unique<SqliteDatabase>((folder / "test.sqlite").string());
         db->write([](Connection& c) { c.execute("CREATE TABLE t (k INTEGER PRIMARY KEY, v INTEGER)"); });
     }
     void TearDown() override {

@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "Database.hpp"
+#include "SqliteDatabase.hpp"
 
 namespace caucora::server {
 namespace {
@@ -23,7 +23,7 @@ TEST(WalLimit, TheLogStaysBoundedUnderWritesAndReads) {
     limits.journalSizeLimit = 1 << 20;
     std::uintmax_t largest = 0;
     {
-        Database db(file, limits);
+        SqliteDatabase db(file, limits);
         db.write([](Connection& c) { c.execute("CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)"); });
         std::atomic<bool> stop{false};
         std::vector<std::thread> threads;

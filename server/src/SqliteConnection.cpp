@@ -1,4 +1,4 @@
-#include "Connection.hpp"
+#include "SqliteConnection.hpp"
 
 #include <algorithm>
 
@@ -10,76 +10,68 @@ namespace {
 }
 }  // namespace
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
     if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                            &stmt_, nullptr) != SQLITE_OK) {
         fail(db, "prepare");
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
 
-Statement& Statement::bind(int index, std::int64_t value) {
+void SqliteStatement::bindInteger(int index, std::int64_t value) {
     if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) fail(db_, "bind");
-    return *this;
 }
 
-Statement& Statement::bind(int index, std::string_view value) {
+void SqliteStatement::bindText(int index, std::string_view value) {
     if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
         SQLITE_OK) {
         fail(db_, "bind");
     }
-    return *this;
 }
 
-Statement& Statement::bindBlob(int index, std::string_view bytes) {
+void SqliteStatement::bindBytes(int index, std::string_view bytes) {
     if (sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK) fail(db_, "bind");
-    return *this;
 }
 
-Statement& Statement::bindNull(int index) {
+void SqliteStatement::bindNullValue(int index) {
     if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) fail(db_, "bind");
-    return *this;
 }
 
-Statement& Statement::bind(int index, const std::optional<std::string>& value) {
-    return value ? bind(index, std::string_view(*value)) : bindNull(index);
-}
-
-bool Statement::step() {
+bool SqliteStatement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     fail(db_, "step");
 }
 
-void Statement::run() {
+void SqliteStatement::run() {
     while (step()) {
     }
 }
 
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
 
-std::string Statement::text(int column) const {
+std::string SqliteStatement::text(int column) const {
     const auto* bytes = sqlite3_column_text(stmt_, column);
     if (!bytes) return {};
     return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
-std::string Statement::blob(int column) const {
+std::string SqliteStatement::blob(int column) const {
     const void* bytes = sqlite3_column_blob(stmt_, column);
     if (!bytes) return {};
     return std::string(static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-void Statement::reset() {
+void SqliteStatement::reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }
 
-Connection::Connection(const std::string& path) {
+SqliteConnection::SqliteConnection(const std::string& path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -94,40 +86,40 @@ Connection::Connection(const std::string& path) {
     execute("PRAGMA foreign_keys=ON");
 }
 
-Connection::~Connection() {
+SqliteConnection::~SqliteConnection() {
     cache_.clear();
     sqlite3_close(db_);
 }
 
-Statement& Connection::prepare(std::string_view sql) {
+Statement& SqliteConnection::prepare(std::string_view sql) {
     auto it = cache_.find(sql);
     if (it == cache_.end()) {
-        it = cache_.emplace(std::string(sql), std::make_unique<Statement>(db_, sql)).first;
+        it = cache_.emplace(std::string(sql), std::make_unique<SqliteStatement>(db_, sql)).first;
     } else {
         it->second->reset();
     }
-    Statement* statement = it->second.get();
+    SqliteStatement* statement = it->second.get();
     if (std::find(used_.begin(), used_.end(), statement) == used_.end()) used_.push_back(statement);
     return *statement;
 }
 
-void Connection::finishStatements() {
-    for (Statement* statement : used_) statement->reset();
+void SqliteConnection::finishStatements() {
+    for (SqliteStatement* statement : used_) statement->reset();
     used_.clear();
 }
 
-void Connection::control(const char* sql) {
+void SqliteConnection::control(const char* sql) {
     // Transaction control holds no snapshot after it ran, so it stays out of used_.
     const std::string_view text(sql);
     auto it = cache_.find(text);
-    if (it == cache_.end()) it = cache_.emplace(std::string(text), std::make_unique<Statement>(db_, text)).first;
-    Statement& s = *it->second;
+    if (it == cache_.end()) it = cache_.emplace(std::string(text), std::make_unique<SqliteStatement>(db_, text)).first;
+    SqliteStatement& s = *it->second;
     s.reset();
     s.run();
     s.reset();
 }
 
-void Connection::execute(const char* sql) {
+void SqliteConnection::execute(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : "unknown error";
@@ -136,8 +128,6 @@ void Connection::execute(const char* sql) {
     }
 }
 
-std::int64_t Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
-
-int Connection::changes() const { return sqlite3_changes(db_); }
+std::int64_t SqliteConnection::changes() const { return sqlite3_changes64(db_); }
 
 }  // namespace caucora::server

@@ -13,7 +13,7 @@ namespace server_tests {
 namespace {
 
 TEST(PostgresTestCluster, EachDatabaseIsEmptyAndItsOwnAndOnlyTheSocketListens) {
-    test_postgres::PostgresTestCluster* cluster = postgresTestCluster();
+    server_test_support::PostgresTestCluster* cluster = postgresTestCluster();
     if (!cluster) GTEST_SKIP() << "no PostgreSQL test cluster: CAUCORA_SERVER_TEST_POSTGRES_DIR is not set";
     if (!cluster->unavailable().empty()) GTEST_SKIP() << cluster->unavailable();
 

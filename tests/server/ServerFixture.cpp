@@ -59,7 +59,7 @@ void ServerTest::SetUp() {
         std::lock_guard<std::mutex> lock(logMutex_);
         log_.push_back(line);
     };
-    if (test_postgres::PostgresTestCluster* cluster = postgresTestCluster()) {
+    if (server_test_support::PostgresTestCluster* cluster = postgresTestCluster()) {
         if (!cluster->unavailable().empty()) GTEST_SKIP() << cluster->unavailable();
         postgresDatabase = cluster->createDatabase();
         config.databaseUrl = cluster->url(postgresDatabase);

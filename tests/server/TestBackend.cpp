@@ -4,10 +4,10 @@
 
 namespace server_tests {
 
-test_postgres::PostgresTestCluster* postgresTestCluster() {
-    static const std::unique_ptr<test_postgres::PostgresTestCluster> cluster = []() {
+server_test_support::PostgresTestCluster* postgresTestCluster() {
+    static const std::unique_ptr<server_test_support::PostgresTestCluster> cluster = []() {
         const char* folder = std::getenv("CAUCORA_SERVER_TEST_POSTGRES_DIR");
-        return folder && *folder ? test_postgres::PostgresTestCluster::attach(folder) : nullptr;
+        return folder && *folder ? server_test_support::PostgresTestCluster::attach(folder) : nullptr;
     }();
     return cluster.get();
 }

@@ -8,6 +8,6 @@
 namespace server_tests {
 
 // The cluster of this run, or nullptr when the run is on SQLite. Attached once per process.
-test_postgres::PostgresTestCluster* postgresTestCluster();
+server_test_support::PostgresTestCluster* postgresTestCluster();
 
 }  // namespace server_tests

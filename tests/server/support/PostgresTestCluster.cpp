@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace test_postgres {
+namespace server_test_support {
 
 namespace {
 
@@ -136,4 +136,4 @@ void PostgresTestCluster::dropDatabase(const std::string& name) {
     work.exec("DROP DATABASE IF EXISTS " + work.quote_name(name) + " WITH (FORCE)");
 }
 
-}  // namespace test_postgres
+}  // namespace server_test_support

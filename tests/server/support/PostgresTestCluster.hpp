@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace test_postgres {
+namespace server_test_support {
 
 class PostgresTestCluster {
 public:
@@ -44,4 +44,4 @@ private:
     std::string unavailable_;
 };
 
-}  // namespace test_postgres
+}  // namespace server_test_support

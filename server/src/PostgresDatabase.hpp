@@ -28,7 +28,7 @@ namespace caucora::server {
 
 struct PostgresSettings {
     std::string url;                               // postgresql://…
-    int maxConnections = 16;                       // per process
+    int maxConnections = 32;                       // per process
     int writeAttempts = 20;                        // tries of a write that keeps meeting conflicts
     std::chrono::milliseconds connectionWait{5000};  // longest wait for a free connection
 };

@@ -18,7 +18,7 @@ namespace caucora::server {
 struct ServerConfig {
     std::filesystem::path dataFolder;     // holds the mail outbox, and caucora-server.sqlite unless databaseUrl
     std::string databaseUrl;              // postgresql://… keeps all state there; empty: SQLite in dataFolder
-    int databaseConnections = 16;         // PostgreSQL connections this process may open
+    int databaseConnections = 32;         // PostgreSQL connections this process may open
     std::filesystem::path contentFolder;  // empty: the content the build knows of
     std::string host = "127.0.0.1";
     int port = 8080;                      // 0 picks a free port

@@ -1,6 +1,7 @@
-// The storage layer's promises: a write is all or nothing even when it shares a commit with
-// others, work meant for after the commit runs only when the commit happened, and a read
-// always sees the writes that returned before it.
+// The storage layer's promises, on both stores: a write is all or nothing even when it shares
+// a commit with others (SQLite) or runs beside them (PostgreSQL), work meant for after the
+// commit runs only when the commit happened, and a read always sees the writes that returned
+// before it.
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,36 @@
 #include <stdexcept>
 #include <thread>
 
+#include "PostgresDatabase.hpp"
 #include "SqliteDatabase.hpp"
+#include "TestBackend.hpp"
 
 namespace caucora::server {
 namespace {
 
-class DatabaseTest : public ::testing::Test {
+enum class Store { Sqlite, Postgres };
+
+class DatabaseTest : public ::testing::TestWithParam<Store> {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() / ("caucora-db-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(folder);
-        db = std::make_unique<SqliteDatabase>((folder / "test.sqlite").string());
+        if (GetParam() == Store::Sqlite) {
+            db = std::make_unique<SqliteDatabase>((folder / "test.sqlite").string());
+        } else {
+            cluster = server_tests::postgresTestCluster();
+            if (!cluster) GTEST_SKIP() << "no PostgreSQL test cluster: CAUCORA_SERVER_TEST_POSTGRES_DIR is not set";
+            if (!cluster->unavailable().empty()) GTEST_SKIP() << cluster->unavailable();
+            database = cluster->createDatabase();
+            PostgresSettings settings;
+            settings.url = cluster->url(database);
+            db = std::make_unique<PostgresDatabase>(settings);
+        }
         db->write([](Connection& c) { c.execute("CREATE TABLE t (k INTEGER PRIMARY KEY, v INTEGER)"); });
     }
     void TearDown() override {
         db.reset();
+        if (!database.empty()) cluster->dropDatabase(database);
         std::filesystem::remove_all(folder);
     }
     std::int64_t count() {
@@ -36,10 +52,12 @@ protected:
     }
 
     std::filesystem::path folder;
+    server_test_support::PostgresTestCluster* cluster = nullptr;
+    std::string database;  // PostgreSQL: the test's own
     std::unique_ptr<Database> db;
 };
 
-TEST_F(DatabaseTest, AFailedWriteIsUndoneAloneWhileItsGroupCommits) {
+TEST_P(DatabaseTest, AFailedWriteIsUndoneAloneWhileItsGroupCommits) {
     constexpr int kWriters = 32;
     std::atomic<int> thrown{0};
     std::atomic<int> actions{0};
@@ -70,7 +88,7 @@ TEST_F(DatabaseTest, AFailedWriteIsUndoneAloneWhileItsGroupCommits) {
     EXPECT_EQ(failedRows, 0);
 }
 
-TEST_F(DatabaseTest, AReadSeesEveryWriteThatReturnedBeforeIt) {
+TEST_P(DatabaseTest, AReadSeesEveryWriteThatReturnedBeforeIt) {
     db->write([](Connection& c) { c.prepare("INSERT INTO t (k, v) VALUES (1, 1)").run(); });
     auto value = [&] {
         return db->read([](Connection& c) {
@@ -85,6 +103,13 @@ TEST_F(DatabaseTest, AReadSeesEveryWriteThatReturnedBeforeIt) {
         EXPECT_EQ(value(), v);
     }
 }
+
+// Apart, so that each test run takes its own store's instances.
+std::string storeName(const ::testing::TestParamInfo<Store>& info) {
+    return info.param == Store::Sqlite ? "sqlite" : "postgresql";
+}
+INSTANTIATE_TEST_SUITE_P(Sqlite, DatabaseTest, ::testing::Values(Store::Sqlite), storeName);
+INSTANTIATE_TEST_SUITE_P(Postgres, DatabaseTest, ::testing::Values(Store::Postgres), storeName);
 
 }  // namespace
 }  // namespace caucora::server

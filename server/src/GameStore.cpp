@@ -98,7 +98,7 @@ void saveGame(Connection& c, const Game& game, std::string_view progress) {
     s.run();
 }
 
-std::optional<Game> loadGame(Connection& c, std::int64_t id, RowLock lock) {
+std::optional<Game> loadGame(Connection& c, std::int64_t id, RowLock lock, StateSetups knownSetup) {
     static const std::string select =
         "SELECT mode, completed, player1, player2, candidate1, candidate2, turn, total_to_win, max_time, "
         "max_question, played1, played2, total1, total2, time1, time2, winner, first_finisher, progress "
@@ -125,6 +125,12 @@ std::optional<Game> loadGame(Connection& c, std::int64_t id, RowLock lock) {
     g.winner = static_cast<Outcome>(s.integer(16));
     g.firstFinisher = static_cast<int>(s.integer(17));
     const std::string progress = s.blob(18);
+    if (knownSetup) {
+        g.states.resize(knownSetup->size());
+        g.setup = std::move(knownSetup);
+        decodeProgress(progress, g);
+        return g;
+    }
 
     Statement& st = c.prepare(
         "SELECT state_id, state_name, abbreviation, delegates, per_question FROM game_states WHERE game_id = ?1 "

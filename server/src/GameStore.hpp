@@ -19,7 +19,11 @@ void insertGame(Connection& c, Game& game);
 // ForUpdate: inside a write on a shared store, the game's row stays locked until the commit,
 // so that a change judged from what was read cannot be overwritten by another process's.
 enum class RowLock { None, ForUpdate };
-std::optional<Game> loadGame(Connection& c, std::int64_t id, RowLock lock = RowLock::None);
+// `knownSetup`: the game's states as read before (they never change after insertGame), so
+// that only the game's row is read.
+using StateSetups = std::shared_ptr<const std::vector<StateSetup>>;
+std::optional<Game> loadGame(Connection& c, std::int64_t id, RowLock lock = RowLock::None,
+                             StateSetups knownSetup = nullptr);
 // Writes the game's row; the states' setup never changes after insertGame.
 void saveGame(Connection& c, const Game& game);
 // The same with the game's progress already encoded, so that a writer need not do it.

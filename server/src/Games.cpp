@@ -242,8 +242,9 @@ GameView Games::reportInSharedStore(std::int64_t userId, const TurnReport& r) {
     // commit, and the report is judged in between, inside the transaction. What else it
     // changes (answer counts, badge, coins) it changes with atomic statements.
     return db_.write([&](Connection& c) {
-        auto game = loadGame(c, r.gameId, RowLock::ForUpdate);
+        auto game = loadGame(c, r.gameId, RowLock::ForUpdate, knownSetup(r.gameId));
         if (!game) throw Refusal("No such game");
+        rememberSetup(*game);
         GameView view = seated(std::move(*game), userId);
         const Judged judged = judge(view, r);
         const Game& judgedGame = view.game;
@@ -257,6 +258,18 @@ GameView Games::reportInSharedStore(std::int64_t userId, const TurnReport& r) {
         saveGame(c, judgedGame);
         return view;
     }, WriteGuard::RowLocks);
+}
+
+StateSetups Games::knownSetup(std::int64_t gameId) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    auto it = setups_.find(gameId);
+    return it == setups_.end() ? nullptr : it->second;
+}
+
+void Games::rememberSetup(const Game& game) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    if (setups_.size() >= kCachedGames) setups_.clear();
+    setups_.emplace(game.id, game.setup);
 }
 
 Games::Judged Games::judge(GameView& view, const TurnReport& r) {

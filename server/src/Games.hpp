@@ -85,6 +85,9 @@ private:
     Judged judge(GameView& view, const TurnReport& report);
     // The report path when other processes change games too: judged under the game's row lock.
     GameView reportInSharedStore(std::int64_t userId, const TurnReport& report);
+    // The states of a game as set up, which never change: kept even with a shared store.
+    StateSetups knownSetup(std::int64_t gameId);
+    void rememberSetup(const Game& game);
     GameView start(Connection& c, const User& me, const User& opponent, int myCandidate, int opponentCandidate,
                    GameMode mode);
     std::optional<User> waitingPlayer(Connection& c, const User& me, GameMode mode);
@@ -125,6 +128,7 @@ private:
     // Committed games, so that a report does not read every state row back each time.
     std::mutex cacheMutex_;
     std::unordered_map<std::int64_t, std::shared_ptr<const Game>> cache_;
+    std::unordered_map<std::int64_t, StateSetups> setups_;  // game id -> its states' setup
 
     std::array<std::mutex, 1024> gameLocks_;  // by game id; two games may share one
 };

@@ -114,4 +114,12 @@ void writeGameSummary(Reply& reply, const GameSummary& row) {
         .endObject();
 }
 
+std::string gamesListReply(const std::vector<GameSummary>& rows) {
+    Reply reply(true, rows.empty() ? "No games yet" : "Games");
+    reply.beginArray("all_Games");
+    for (const GameSummary& row : rows) writeGameSummary(reply, row);
+    reply.endArray();
+    return reply.finish();
+}
+
 }  // namespace caucora::server

@@ -66,8 +66,11 @@ void WriteQueue::checkpointLoop() {
         std::error_code ignored;
         const auto size = std::filesystem::file_size(log, ignored);
         if (!ignored && static_cast<std::int64_t>(size) > limits_.truncateBytes) {
-            // Fails with SQLITE_BUSY when a reader still pins the log; the next round tries again.
-            sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            // Restarts the log from its start once the readers let go, and cuts the file back
+            // to journalSizeLimit; the pages that stay are written over in place, which costs
+            // the writer much less than growing a file cut to nothing. Fails with SQLITE_BUSY
+            // when a reader still pins the log; the next round tries again.
+            sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         }
         lock.lock();
     }
@@ -160,7 +163,15 @@ void WriteQueue::commitGroup(std::vector<Job*>& group) {
         return;
     }
     c.afterCommit_.clear();
-    for (Job* j : group) {
+    // Writes that arrive while the group runs join it before its commit: they would
+    // otherwise wait for this whole group and then for a commit of their own.
+    for (size_t next = 0; next < group.size(); ++next) {
+        Job* j = group[next];
+        if (next + 1 == group.size() && group.size() < kLargestGroup) {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            group.insert(group.end(), queue_.begin(), queue_.end());
+            queue_.clear();
+        }
         const size_t actionsBefore = c.afterCommit_.size();
         c.control("SAVEPOINT job");
         try {

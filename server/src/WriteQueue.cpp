@@ -163,15 +163,7 @@ void WriteQueue::commitGroup(std::vector<Job*>& group) {
         return;
     }
     c.afterCommit_.clear();
-    // Writes that arrive while the group runs join it before its commit: they would
-    // otherwise wait for this whole group and then for a commit of their own.
-    for (size_t next = 0; next < group.size(); ++next) {
-        Job* j = group[next];
-        if (next + 1 == group.size() && group.size() < kLargestGroup) {
-            std::lock_guard<std::mutex> lock(queueMutex_);
-            group.insert(group.end(), queue_.begin(), queue_.end());
-            queue_.clear();
-        }
+    for (Job* j : group) {
         const size_t actionsBefore = c.afterCommit_.size();
         c.control("SAVEPOINT job");
         try {

@@ -67,10 +67,6 @@ private:
         bool done = false;  // set once, under `mutex`, by the waker
     };
 
-    // No more writes join a group once it holds this many, so that the first of them is not
-    // kept waiting long for its commit.
-    static constexpr size_t kLargestGroup = 256;
-
     static void wake(Job& job);
     void commitGroup(std::vector<Job*>& group);
     void writerLoop();

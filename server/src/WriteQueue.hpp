@@ -16,8 +16,9 @@
 //   - the checkpointer copies the log back into the database on a connection of its own,
 //     so that neither the copy nor its fsync ever holds up a write. Copying alone never
 //     shrinks the log under steady writes (some reader always pins a part of it), so once the
-//     log passes WalLimits::truncateBytes the checkpointer also truncates it, waiting for the
-//     readers a few milliseconds at most; the log stays bounded and the disk does not fill.
+//     log passes WalLimits::truncateBytes the checkpointer also restarts it from its start,
+//     waiting for the readers a few milliseconds at most, and the file is cut back to
+//     journalSizeLimit; the log stays bounded and the disk does not fill.
 
 #include <chrono>
 #include <condition_variable>
@@ -37,9 +38,9 @@ namespace caucora::server {
 // How large the write-ahead log may grow.
 struct WalLimits {
     int checkpointPages = 1000;                    // log pages after which a copy-back starts
-    std::int64_t truncateBytes = 16 << 20;         // log size past which it is truncated
+    std::int64_t truncateBytes = 16 << 20;         // log size past which it is restarted
     std::int64_t journalSizeLimit = 64 << 20;      // what a reset log keeps of its file
-    std::chrono::milliseconds truncateWait{50};    // longest wait for readers before a truncate
+    std::chrono::milliseconds truncateWait{50};    // longest wait for readers before a restart
 };
 
 class WriteQueue {

@@ -75,9 +75,19 @@ private:
     void checkpointLoop();
     static int onCommit(void* self, sqlite3* db, const char* name, int logPages);
 
+    // Waits out a lock held by the other connection in short steps, up to `limit`. SQLite's
+    // own busy timeout sleeps up to 25 ms at a time, so a writer held up by a checkpoint of a
+    // few milliseconds would otherwise sleep on long after it ended.
+    struct BusyWait {
+        std::chrono::microseconds limit;
+        std::chrono::steady_clock::time_point since{};
+    };
+    static int onBusy(void* wait, int tries);
+
     std::string path_;
     WalLimits limits_;
     std::unique_ptr<Connection> writer_;  // used only by the writer thread
+    BusyWait writerWait_{std::chrono::seconds(5)};
 
     std::mutex queueMutex_;
     std::condition_variable queueFilled_;  // wakes the writer thread

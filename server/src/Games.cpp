@@ -22,13 +22,14 @@ void Games::addToBadge(Connection& c, std::int64_t userId) {
 }
 
 Games::Games(Database& db, const Content& content, const Calendar& calendar, BotBrain& bots,
-             std::vector<std::int64_t> botIds, std::int64_t matchWindowSeconds)
+             std::vector<std::int64_t> botIds, std::int64_t matchWindowSeconds, GamesListCache& lists)
     : db_(db),
       content_(content),
       calendar_(calendar),
       bots_(bots),
       botIds_(std::move(botIds)),
-      matchWindowSeconds_(matchWindowSeconds) {
+      matchWindowSeconds_(matchWindowSeconds),
+      lists_(lists) {
     for (size_t i = 0; i < botIds_.size() && i < content_.bots.size(); ++i) {
         botAccuracy_.emplace(botIds_[i], content_.bots[i].accuracy);
     }
@@ -53,6 +54,8 @@ void Games::save(Connection& c, Game& game) {
 void Games::remember(const Game& game) { remember(std::make_shared<const Game>(game)); }
 
 void Games::remember(std::shared_ptr<const Game> game) {
+    // Runs once the change is committed and before it is answered, so the next list shows it.
+    for (std::int64_t player : game->players) lists_.forget(player);
     std::lock_guard<std::mutex> lock(cacheMutex_);
     if (cache_.size() >= kCachedGames) cache_.clear();
     const std::int64_t id = game->id;
@@ -206,7 +209,7 @@ void Games::finish(Connection& c, const Game& game) {
         .run();
 }
 
-GameView Games::report(std::int64_t userId, const TurnReport& r) {
+GameView Games::report(std::int64_t userId, const TurnReport& r, const ReportWrite& alsoWrite) {
     requirePerson(userId);
     // The report is judged here, on the request thread; the writer only stores the result.
     // Holding the game's lock until the write is committed keeps the judged copy current.
@@ -257,6 +260,7 @@ GameView Games::report(std::int64_t userId, const TurnReport& r) {
         if (badgeFor != 0) addToBadge(c, badgeFor);
         if (finished) finish(c, game);
         saveGame(c, game, progress);
+        if (alsoWrite) alsoWrite(c, view);
     });
     remember(game);
     return view;
@@ -294,6 +298,11 @@ GameView Games::rematch(std::int64_t userId, std::int64_t gameId) {
 std::vector<GameSummary> Games::list(std::int64_t userId) {
     requirePerson(userId);
     return db_.read([&](Connection& c) { return listGames(c, userId, kListLimit); });
+}
+
+std::string Games::listReply(std::int64_t userId, const ListWriter& write) {
+    requirePerson(userId);
+    return lists_.reply(userId, [&] { return write(list(userId)); });
 }
 
 std::vector<CategoryCount> Games::categoryStats(std::int64_t userId) {

@@ -97,6 +97,7 @@ public:
     void run() {
         epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
         connectAll();
+        startGames();
         shared_.ready.arrive_and_wait();
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(shared_.plan.period));
         std::uniform_int_distribution<Clock::rep> phase(0, std::max<Clock::rep>(0, period.count() - 1));
@@ -187,6 +188,28 @@ private:
         }
     }
 
+    // Turn reports: every connection's first game is made before the run's clock starts, as
+    // the players' games exist before they play. Thousands of games created in the same
+    // second are no steady load, and would weigh on the first reports alone. Games that end
+    // during the run are followed by new ones within it.
+    void startGames() {
+        if (shared_.plan.kind != LoadKind::TurnReport) return;
+        long sent = 0;
+        for (Conn& c : conns_) {
+            if (!c.connected || c.dead) continue;
+            issue(c);
+            ++sent;
+        }
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        epoll_event events[256];
+        while (setupReplies_ < sent && Clock::now() < deadline) {
+            const int n = ::epoll_wait(epoll_, events, 256, 100);
+            for (int i = 0; i < n; ++i) onEvent(conns_[events[i].data.u32], events[i].events);
+            sent = 0;
+            for (const Conn& c : conns_) sent += c.connected && !c.dead ? 1 : 0;
+        }
+    }
+
     void schedule(Conn& c, Clock::time_point when) {
         c.due = when;
         due_.emplace(when, static_cast<uint32_t>(&c - conns_.data()));
@@ -267,6 +290,7 @@ private:
         bool ok = status == 200 && body.find("\"successCode\":1") != std::string::npos;
         if (shared_.plan.kind == LoadKind::TurnReport) {
             if (!c.measured) {
+                ++setupReplies_;
                 c.game = ok ? jsonText(body, "game_id") : std::string();
                 ok = !c.game.empty();
             } else if (!ok || body.find("\"game_status\":\"1\"") != std::string::npos) {
@@ -279,6 +303,7 @@ private:
             result_.latencies.push_back(std::chrono::duration<float, std::micro>(now - c.sentAt).count());
             ++c.replies;
         }
+        // So also before the run, whose end is not set yet: the games made beforehand wait.
         if (now >= shared_.end) return;
         if (shared_.plan.period > 0 && c.measured) {
             const auto next = c.due + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(shared_.plan.period));
@@ -293,6 +318,7 @@ private:
     ThreadResult& result_;
     std::mt19937_64 random_;
     int epoll_ = -1;
+    long setupReplies_ = 0;  // replies to game creations
     using Due = std::pair<Clock::time_point, uint32_t>;
     std::priority_queue<Due, std::vector<Due>, std::greater<>> due_;
 };

@@ -20,6 +20,7 @@ struct Player {
 enum class LoadKind {
     GamesList,   // "/game/getMyGames" of the connection's player, over and over
     TurnReport,  // Full Primary turn reports, right and wrong in turn, in a game of the connection's own
+                 // (the first one made before the run's clock starts)
 };
 
 struct LoadPlan {

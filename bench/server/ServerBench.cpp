@@ -14,8 +14,10 @@
 //   failures              error statuses, refusals or lost connections (server and constant)
 // Those runs send each connection's next request as soon as its reply is in, so they show the
 // most the server can do, and their latency is only connections / rate. The *Paced runs
-// measure latency as players meet it: each connection starts one request a second (the
-// server alone; counters rps, p50_ms, p99_ms, starved, failures).
+// measure latency as players meet it: each connection starts one request a second, at a
+// phase of its own drawn at random over the second, so the connections do not send in
+// synchronised bursts (the server alone; counters rps, p50_ms, p99_ms, starved, failures).
+// Turn-report loads make each connection's first game before the clock starts.
 // Use --benchmark_repetitions for medians; each run is a few seconds and stops by itself.
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,13 @@
 //   - ConstantReply: the same HTTP library answering a fixed games-list text (the reference);
 //   - GamesList/10, /100, /1000: the games list of players with 10, 100 and 1,000 games (the
 //     list holds at most 100, so /100 and /1000 send replies of the same size);
-//   - TurnReport: Full Primary turn reports, right and wrong in turn.
+//   - TurnReport: Full Primary turn reports, right and wrong in turn;
+//   - GamesList1000Over10/cache:1 and /cache:0: the lists of players with 1,000 and with 10
+//     games measured in turn within each iteration ("ratio" = rps1000 / rps10), on the server
+//     as it runs (the lists kept until they change) and on one built with that cache off.
 // Each run reports requests per second ("rps") and the 99th-percentile latency ("p99_us").
-// Run with --benchmark_enable_random_interleaving=true so that the ratios compare runs taken
-// side by side on a shared machine.
+// Run with --benchmark_enable_random_interleaving=true so that the other ratios compare runs
+// taken side by side on a shared machine.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -61,7 +64,7 @@ bool ok(const httplib::Result& r) { return r && r->status == 200; }
 
 // The server with players of 10, 100 and 1,000 games against bots, and the constant server.
 struct Fixture {
-    Fixture() {
+    explicit Fixture(bool cacheLists) {
         folder = std::filesystem::temp_directory_path() / ("caucora-storage-bench-" + std::to_string(std::random_device{}()));
         caucora::server::ServerConfig config;
         config.dataFolder = folder;
@@ -69,6 +72,7 @@ struct Fixture {
         config.botSeed = 7;
         config.matchWindowSeconds = 0;
         config.threads = kConnections;
+        config.cacheGamesLists = cacheLists;
         server = std::make_unique<caucora::server::Server>(config);
         server->start();
         for (int games : {10, 100, 1000}) players[games] = makePlayers(games, games == 10 ? kConnections : 16);
@@ -131,55 +135,74 @@ struct Fixture {
     std::thread constantThread;
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+// The server as it runs, with the lists cache on; and one with it off, made only when asked for.
+Fixture& fixture(bool cacheLists = true) {
+    if (cacheLists) {
+        static Fixture on(true);
+        return on;
+    }
+    static Fixture off(false);
+    return off;
 }
 
 // One request of a connection: returns false when the sample should not count.
 using Request = std::function<bool(httplib::Client&)>;
 using RequestFactory = std::function<Request(int connection)>;
 
+struct LoadFigures {
+    double seconds = 0;
+    double rps = 0;
+    double p99Us = 0;
+    long uncounted = 0;
+};
+
+// One run of kRunTime on kConnections connections.
+LoadFigures loadOnce(int port, const RequestFactory& makeRequest) {
+    std::vector<std::vector<double>> latencies(kConnections);
+    std::atomic<bool> go{false};
+    std::atomic<long> errors{0};
+    std::vector<std::thread> threads;
+    Clock::time_point end;
+    for (int c = 0; c < kConnections; ++c) {
+        threads.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            Request request = makeRequest(c);
+            auto& mine = latencies[static_cast<size_t>(c)];
+            mine.reserve(200000);
+            while (!go.load()) std::this_thread::yield();
+            while (Clock::now() < end) {
+                const auto t0 = Clock::now();
+                const bool counted = request(client);
+                const auto t1 = Clock::now();
+                if (counted) {
+                    mine.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                } else {
+                    ++errors;
+                }
+            }
+        });
+    }
+    const auto start = Clock::now();
+    end = start + kRunTime;
+    go = true;
+    for (auto& t : threads) t.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> all;
+    for (auto& v : latencies) all.insert(all.end(), v.begin(), v.end());
+    std::sort(all.begin(), all.end());
+    return LoadFigures{seconds, static_cast<double>(all.size()) / seconds,
+                       all.empty() ? 0.0 : all[all.size() * 99 / 100], errors.load()};
+}
+
 void runLoad(benchmark::State& state, int port, const RequestFactory& makeRequest) {
     for (auto _ : state) {
-        std::vector<std::vector<double>> latencies(kConnections);
-        std::atomic<bool> go{false};
-        std::atomic<long> errors{0};
-        std::vector<std::thread> threads;
-        Clock::time_point end;
-        for (int c = 0; c < kConnections; ++c) {
-            threads.emplace_back([&, c] {
-                httplib::Client client("127.0.0.1", port);
-                client.set_keep_alive(true);
-                client.set_tcp_nodelay(true);
-                Request request = makeRequest(c);
-                auto& mine = latencies[static_cast<size_t>(c)];
-                mine.reserve(200000);
-                while (!go.load()) std::this_thread::yield();
-                while (Clock::now() < end) {
-                    const auto t0 = Clock::now();
-                    const bool counted = request(client);
-                    const auto t1 = Clock::now();
-                    if (counted) {
-                        mine.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-                    } else {
-                        ++errors;
-                    }
-                }
-            });
-        }
-        const auto start = Clock::now();
-        end = start + kRunTime;
-        go = true;
-        for (auto& t : threads) t.join();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::vector<double> all;
-        for (auto& v : latencies) all.insert(all.end(), v.begin(), v.end());
-        std::sort(all.begin(), all.end());
-        state.SetIterationTime(seconds);
-        state.counters["rps"] = static_cast<double>(all.size()) / seconds;
-        state.counters["p99_us"] = all.empty() ? 0.0 : all[all.size() * 99 / 100];
-        state.counters["uncounted"] = static_cast<double>(errors.load());
+        const LoadFigures f = loadOnce(port, makeRequest);
+        state.SetIterationTime(f.seconds);
+        state.counters["rps"] = f.rps;
+        state.counters["p99_us"] = f.p99Us;
+        state.counters["uncounted"] = static_cast<double>(f.uncounted);
     }
 }
 
@@ -193,17 +216,45 @@ void BM_ConstantReply(benchmark::State& state) {
     });
 }
 
-// The player's list as the client asks for it; a reply that is not a full list is not counted.
-void BM_GamesList(benchmark::State& state) {
-    Fixture& f = fixture();
-    const auto& players = f.players[static_cast<int>(state.range(0))];
-    runLoad(state, f.server->port(), [&](int c) {
+// The list of a player of `players` as the client asks for it; a reply that is not a full
+// list is not counted.
+RequestFactory listRequests(const std::vector<Player>& players) {
+    return [&players](int c) {
         const Player p = players[static_cast<size_t>(c) % players.size()];
-        return [p](httplib::Client& client) {
+        return Request([p](httplib::Client& client) {
             auto r = client.Post("/game/getMyGames", p.session, userBody(p.id), "application/json");
             return ok(r) && r->body.find("\"successCode\":1") != std::string::npos;
-        };
-    });
+        });
+    };
+}
+
+void BM_GamesList(benchmark::State& state) {
+    Fixture& f = fixture();
+    runLoad(state, f.server->port(), listRequests(f.players[static_cast<int>(state.range(0))]));
+}
+
+// The lists of players with 1,000 and with 10 games, in alternating order within each
+// iteration, so that both sides of the ratio meet the same machine.
+void BM_GamesList1000Over10(benchmark::State& state) {
+    Fixture& f = fixture(state.range(0) != 0);
+    static bool manyFirst = false;
+    for (auto _ : state) {
+        LoadFigures many, few;
+        manyFirst = !manyFirst;
+        if (manyFirst) {
+            many = loadOnce(f.server->port(), listRequests(f.players[1000]));
+            few = loadOnce(f.server->port(), listRequests(f.players[10]));
+        } else {
+            few = loadOnce(f.server->port(), listRequests(f.players[10]));
+            many = loadOnce(f.server->port(), listRequests(f.players[1000]));
+        }
+        state.SetIterationTime(many.seconds);
+        state.counters["rps1000"] = many.rps;
+        state.counters["rps10"] = few.rps;
+        state.counters["p99_us_1000"] = many.p99Us;
+        state.counters["ratio"] = few.rps > 0 ? many.rps / few.rps : 0.0;
+        state.counters["uncounted"] = static_cast<double>(many.uncounted + few.uncounted);
+    }
 }
 
 // A Full Primary turn report, right and wrong in turn; a wrong answer lets the bot play at
@@ -241,5 +292,6 @@ void BM_TurnReport(benchmark::State& state) {
 BENCHMARK(BM_ConstantReply)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GamesList)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnReport)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamesList1000Over10)->ArgName("cache")->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -49,13 +49,14 @@ bool isPlausibleEmail(const std::string& email) {
 }
 
 Accounts::Accounts(Database& db, SessionCache& sessions, const Content& content, const PasswordHasher& hasher,
-                   MailOutbox& outbox, std::string publicUrl)
+                   MailOutbox& outbox, std::string publicUrl, GamesListCache& lists)
     : db_(db),
       sessions_(sessions),
       content_(content),
       hasher_(hasher),
       outbox_(outbox),
-      publicUrl_(std::move(publicUrl)) {}
+      publicUrl_(std::move(publicUrl)),
+      lists_(lists) {}
 
 std::string Accounts::candidateName(int candidateId) const {
     const Candidate* c = content_.candidate(candidateId);
@@ -78,6 +79,8 @@ bool Accounts::linkFacebookId(Connection& c, User& user, const std::string& face
     auto holder = findUserByFacebookId(c, facebookId);
     if (holder && holder->id != user.id) throw Refusal("This Facebook account is linked to another player");
     user.facebookId = facebookId;
+    // Opponents' lists show the Facebook id.
+    c.afterCommit([this] { lists_.forgetAll(); });
     return true;
 }
 
@@ -205,6 +208,8 @@ User Accounts::updateProfile(std::int64_t userId, const ProfileUpdate& p, const 
         User u = requireUser(c, userId);
         auto holder = findUserByEmail(c, p.email);
         if (holder && holder->id != u.id) throw Refusal("An account with this e-mail address already exists");
+        // Opponents' lists show the name; renames are rare, so every list goes.
+        if (u.username != p.username) c.afterCommit([this] { lists_.forgetAll(); });
         u.email = p.email;
         u.firstName = p.firstName;
         u.lastName = p.lastName;

@@ -16,6 +16,7 @@
 #include "Content.hpp"
 #include "Database.hpp"
 #include "Game.hpp"
+#include "GamesListCache.hpp"
 #include "MailOutbox.hpp"
 #include "PasswordHasher.hpp"
 #include "Sessions.hpp"
@@ -58,8 +59,9 @@ struct Friend {
 
 class Accounts {
 public:
+    // `lists` is told of every committed change of what games lists show of a player.
     Accounts(Database& db, SessionCache& sessions, const Content& content, const PasswordHasher& hasher,
-             MailOutbox& outbox, std::string publicUrl);
+             MailOutbox& outbox, std::string publicUrl, GamesListCache& lists);
 
     // `callerId`: the player whose live session the request carried, if any.
     SignedIn registerUser(const Registration& r, std::optional<std::int64_t> callerId);
@@ -98,6 +100,7 @@ private:
     const PasswordHasher& hasher_;
     MailOutbox& outbox_;
     std::string publicUrl_;
+    GamesListCache& lists_;
 };
 
 // Plain e-mail address check: one "@", a dot in the domain, no space or control character.

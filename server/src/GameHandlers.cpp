@@ -96,12 +96,19 @@ void addGameHandlers(Router& router, Games& games, Accounts& accounts) {
         return gameReply(games.open(b.id("user_id"), b.id("game_id")), "Game");
     });
 
-    router.json("/game/turnChange_After_WrongAnswer", [&](const RequestBody& b, const Caller&) {
+    router.json("/game/turnChange_After_WrongAnswer", [&](const RequestBody& b, const Caller& caller) {
         const TurnReport report = readReport(b);
-        // The turn end reads only the envelope; the standing is for tools and tests.
-        Reply reply(true, "Turn reported");
-        writeGameStanding(reply, games.report(b.id("user_id"), report));
-        return reply.finish();
+        std::string text;
+        // The reply is written, and stored for a retry of its key, inside the report's own
+        // write: the report and its replay record commit together, in one commit.
+        games.report(b.id("user_id"), report, [&](Connection& c, const GameView& after) {
+            // The turn end reads only the envelope; the standing is for tools and tests.
+            Reply reply(true, "Turn reported");
+            writeGameStanding(reply, after);
+            text = reply.finish();
+            if (caller.pendingReply) caller.pendingReply->storeIn(c, text);
+        });
+        return text;
     });
 
     router.json("/game/deleteGame", [&](const RequestBody& b, const Caller&) {
@@ -127,12 +134,7 @@ void addGameHandlers(Router& router, Games& games, Accounts& accounts) {
     });
 
     router.json("/game/getMyGames", [&](const RequestBody& b, const Caller&) {
-        const auto rows = games.list(b.id("user_id"));
-        Reply reply(true, rows.empty() ? "No games yet" : "Games");
-        reply.beginArray("all_Games");
-        for (const GameSummary& row : rows) writeGameSummary(reply, row);
-        reply.endArray();
-        return reply.finish();
+        return games.listReply(b.id("user_id"), gamesListReply);
     });
 
     router.json("/game/gameStatsByCandidateAndCategory", [&](const RequestBody& b, const Caller&) {

@@ -22,14 +22,15 @@ void Games::addToBadge(Connection& c, std::int64_t userId) {
 }
 
 Games::Games(Database& db, const Content& content, const Calendar& calendar, BotBrain& bots,
-             std::vector<std::int64_t> botIds, std::int64_t matchWindowSeconds)
+             std::vector<std::int64_t> botIds, std::int64_t matchWindowSeconds, GamesListCache& lists)
     : db_(db),
       content_(content),
       calendar_(calendar),
       bots_(bots),
       botIds_(std::move(botIds)),
       matchWindowSeconds_(matchWindowSeconds),
-      cacheGames_(!db.sharedWithOtherProcesses()) {
+      cacheGames_(!db.sharedWithOtherProcesses()),
+      lists_(lists) {
     for (size_t i = 0; i < botIds_.size() && i < content_.bots.size(); ++i) {
         botAccuracy_.emplace(botIds_[i], content_.bots[i].accuracy);
     }
@@ -49,12 +50,16 @@ std::optional<Game> Games::cached(std::int64_t gameId) {
 
 void Games::save(Connection& c, Game& game) {
     saveGame(c, game);
-    if (cacheGames_) c.afterCommit([this, committed = std::make_shared<const Game>(game)] { remember(committed); });
+    if (cacheGames_ || lists_.enabled()) {
+        c.afterCommit([this, committed = std::make_shared<const Game>(game)] { remember(committed); });
+    }
 }
 
 void Games::remember(const Game& game) { remember(std::make_shared<const Game>(game)); }
 
 void Games::remember(std::shared_ptr<const Game> game) {
+    // Runs once the change is committed and before it is answered, so the next list shows it.
+    for (std::int64_t player : game->players) lists_.forget(player);
     if (!cacheGames_) return;
     std::lock_guard<std::mutex> lock(cacheMutex_);
     if (cache_.size() >= kCachedGames) cache_.clear();
@@ -210,13 +215,13 @@ void Games::finish(Connection& c, const Game& game) {
         .run();
 }
 
-GameView Games::report(std::int64_t userId, const TurnReport& r) {
+GameView Games::report(std::int64_t userId, const TurnReport& r, const ReportWrite& alsoWrite) {
     requirePerson(userId);
     // The report is judged here, on the request thread; the writer only stores the result.
     // Holding the game's lock until the write is committed keeps the judged copy current.
     std::lock_guard<std::mutex> gameLock(lockOf(r.gameId));
     // Other processes may change the game too: there it is judged under its row lock instead.
-    if (db_.sharedWithOtherProcesses()) return reportInSharedStore(userId, r);
+    if (db_.sharedWithOtherProcesses()) return reportInSharedStore(userId, r, alsoWrite);
     GameView view = loadCommitted(userId, r.gameId);
     Game& game = view.game;
     const Judged judged = judge(view, r);
@@ -232,12 +237,13 @@ GameView Games::report(std::int64_t userId, const TurnReport& r) {
         if (badgeFor != 0) addToBadge(c, badgeFor);
         if (finished) finish(c, game);
         saveGame(c, game, progress);
+        if (alsoWrite) alsoWrite(c, view);
     });
     remember(game);
     return view;
 }
 
-GameView Games::reportInSharedStore(std::int64_t userId, const TurnReport& r) {
+GameView Games::reportInSharedStore(std::int64_t userId, const TurnReport& r, const ReportWrite& alsoWrite) {
     // Other processes change games too: the game's row stays locked from its reading to the
     // commit, and the report is judged in between, inside the transaction. What else it
     // changes (answer counts, badge, coins) it changes with atomic statements.
@@ -256,6 +262,7 @@ GameView Games::reportInSharedStore(std::int64_t userId, const TurnReport& r) {
         if (judged.badgeFor != 0) addToBadge(c, judged.badgeFor);
         if (judged.finished) finish(c, judgedGame);
         saveGame(c, judgedGame);
+        if (alsoWrite) alsoWrite(c, view);
         return view;
     }, WriteGuard::RowLocks);
 }
@@ -346,6 +353,11 @@ GameView Games::rematch(std::int64_t userId, std::int64_t gameId) {
 std::vector<GameSummary> Games::list(std::int64_t userId) {
     requirePerson(userId);
     return db_.read([&](Connection& c) { return listGames(c, userId, kListLimit); });
+}
+
+std::string Games::listReply(std::int64_t userId, const ListWriter& write) {
+    requirePerson(userId);
+    return lists_.reply(userId, [&] { return write(list(userId)); });
 }
 
 std::vector<CategoryCount> Games::categoryStats(std::int64_t userId) {

@@ -13,6 +13,7 @@
 // 0 seconds matches nobody: every random opponent is a bot.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,7 @@
 #include "Database.hpp"
 #include "Game.hpp"
 #include "GameStore.hpp"
+#include "GamesListCache.hpp"
 #include "Users.hpp"
 
 namespace caucora::server {
@@ -62,16 +64,24 @@ struct TurnReport {
 
 class Games {
 public:
+    // `lists` is told of every committed change of a game; it outlives this.
     Games(Database& db, const Content& content, const Calendar& calendar, BotBrain& bots,
-          std::vector<std::int64_t> botIds, std::int64_t matchWindowSeconds);
+          std::vector<std::int64_t> botIds, std::int64_t matchWindowSeconds, GamesListCache& lists);
 
     GameView create(std::int64_t userId, std::int64_t candidateId, const std::string& friendFacebookId, GameMode mode);
     GameView open(std::int64_t userId, std::int64_t gameId);
-    // The game after the report and the bots' answers; `players` is left empty.
-    GameView report(std::int64_t userId, const TurnReport& report);
+    // The game after the report and the bots' answers; `players` is left empty. `alsoWrite`
+    // runs inside the report's own write, with the game as it will be committed, so that
+    // what it stores commits with the report or not at all.
+    using ReportWrite = std::function<void(Connection&, const GameView&)>;
+    GameView report(std::int64_t userId, const TurnReport& report, const ReportWrite& alsoWrite = {});
     void concede(std::int64_t userId, std::int64_t gameId);
     GameView rematch(std::int64_t userId, std::int64_t gameId);
     std::vector<GameSummary> list(std::int64_t userId);
+    // The games list reply of `userId` as `write` makes it from the rows, or as kept from the
+    // last time when none of what it shows has changed since (see GamesListCache).
+    using ListWriter = std::function<std::string(const std::vector<GameSummary>&)>;
+    std::string listReply(std::int64_t userId, const ListWriter& write);
     std::vector<CategoryCount> categoryStats(std::int64_t userId);
     std::vector<CandidateCount> candidateStats(std::int64_t userId);
 
@@ -84,7 +94,7 @@ private:
     // Applies the report to the game it was judged on, with the bots' answers after it.
     Judged judge(GameView& view, const TurnReport& report);
     // The report path when other processes change games too: judged under the game's row lock.
-    GameView reportInSharedStore(std::int64_t userId, const TurnReport& report);
+    GameView reportInSharedStore(std::int64_t userId, const TurnReport& report, const ReportWrite& alsoWrite);
     // The states of a game as set up, which never change: kept even with a shared store.
     StateSetups knownSetup(std::int64_t gameId);
     void rememberSetup(const Game& game);
@@ -107,7 +117,7 @@ private:
     void requirePerson(std::int64_t userId) const;
     // Writes the game and, once that is committed, keeps it in the cache.
     void save(Connection& c, Game& game);
-    // Keeps a committed game in the cache.
+    // Keeps a committed game in the cache and drops its players' lists.
     void remember(const Game& game);
     void remember(std::shared_ptr<const Game> game);
     std::optional<Game> cached(std::int64_t gameId);
@@ -124,6 +134,7 @@ private:
     std::int64_t matchWindowSeconds_;
     // Off when other processes change the same games: a kept copy could be stale.
     const bool cacheGames_;
+    GamesListCache& lists_;
 
     // Committed games, so that a report does not read every state row back each time.
     std::mutex cacheMutex_;

@@ -8,7 +8,10 @@ namespace {
 rapidjson::SizeType size(std::string_view s) { return static_cast<rapidjson::SizeType>(s.size()); }
 }  // namespace
 
-Reply::Reply(bool success, std::string_view text) : writer_(buffer_) {
+Reply::Reply(bool success, std::string_view text, size_t expectedBytes) : writer_(buffer_) {
+    if (expectedBytes > 0) {
+        buffer_.Reserve(expectedBytes);
+    }
     writer_.StartObject();
     writer_.Key("successCode");
     writer_.Int(success ? 1 : 0);
@@ -23,9 +26,14 @@ Reply& Reply::member(std::string_view name, std::string_view value) {
 }
 
 Reply& Reply::decimal(std::string_view name, std::int64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return member(name, std::string_view(digits, static_cast<size_t>(end - digits)));
+    // Digits need no escaping, so the quoted text is written as it stands.
+    char quoted[24];
+    quoted[0] = '"';
+    char* end = std::to_chars(quoted + 1, quoted + sizeof quoted - 1, value).ptr;
+    *end++ = '"';
+    writer_.Key(name.data(), size(name));
+    writer_.RawValue(quoted, static_cast<size_t>(end - quoted), rapidjson::kStringType);
+    return *this;
 }
 
 Reply& Reply::number(std::string_view name, std::int64_t value) {

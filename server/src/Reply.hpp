@@ -14,8 +14,8 @@ namespace caucora::server {
 
 class Reply {
 public:
-    // Starts the object with the envelope.
-    Reply(bool success, std::string_view text);
+    // Starts the object with the envelope; `expectedBytes` reserves room for a long reply.
+    Reply(bool success, std::string_view text, size_t expectedBytes = 0);
 
     Reply& member(std::string_view name, std::string_view value);
     Reply& member(std::string_view name, const char* value) { return member(name, std::string_view(value)); }

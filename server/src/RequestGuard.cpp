@@ -165,26 +165,17 @@ std::optional<StoredReply> RequestGuard::claimOrAwaitReply(const std::string& ke
     }
 }
 
+void PendingReply::storeIn(Connection& c, const std::string& reply) {
+    auto split = splitSessionToken(reply);
+    record_.reply = std::move(split.first);
+    record_.sessionFor = split.second.empty() ? 0 : sessionUser(c, split.second).value_or(0);
+    if (prune_) pruneStoredReplies(c);
+    storeReply(c, key_, record_);
+    stored_ = true;
+}
+
 std::string RequestGuard::runAndStore(const std::string& path, const Caller& caller, const std::string& key,
                                       const Handler& handler) {
-    std::string reply;
-    bool refused = false;
-    std::string refusal;
-    try {
-        reply = handler(caller);
-    } catch (const Refusal& e) {
-        // A refusal is an answer too: the retry must not succeed where the first copy did not.
-        refused = true;
-        refusal = e.what();
-        reply = envelope(false, refusal);
-    }
-    auto split = splitSessionToken(reply);
-    const std::string token = std::move(split.second);
-    StoredReply record{path, caller.userId.value_or(0), std::move(split.first), 0,
-                       caller.token.empty() ? std::string() : tokenDigest(caller.token)};
-    if (!token.empty()) {
-        record.sessionFor = db_.read([&](Connection& c) { return sessionUser(c, token); }).value_or(0);
-    }
     bool prune = false;
     {
         std::lock_guard<std::mutex> lock(inFlightMutex_);
@@ -194,11 +185,24 @@ std::string RequestGuard::runAndStore(const std::string& path, const Caller& cal
             prune = true;
         }
     }
-    db_.write([&](Connection& c) {
-        if (prune) pruneStoredReplies(c);
-        storeReply(c, key, record);
-    });
-    if (refused) throw Refusal(refusal);
+    PendingReply pending(key,
+                         StoredReply{path, caller.userId.value_or(0), {}, 0,
+                                     caller.token.empty() ? std::string() : tokenDigest(caller.token)},
+                         prune);
+    Caller storing = caller;
+    storing.pendingReply = &pending;
+    std::string reply;
+    try {
+        reply = handler(storing);
+    } catch (const Refusal& e) {
+        // A refusal is an answer too: the retry must not succeed where the first copy did not.
+        // Whatever the handler stored went with its undone write.
+        const std::string refusal = e.what();
+        db_.write([&](Connection& c) { pending.storeIn(c, envelope(false, refusal)); });
+        throw Refusal(refusal);
+    }
+    // The handler returned, so a write that stored the reply has committed.
+    if (!pending.stored_) db_.write([&](Connection& c) { pending.storeIn(c, reply); });
     return reply;
 }
 

@@ -32,10 +32,35 @@ namespace caucora::server {
 // The body members through which a request names a player.
 constexpr const char* kPlayerMembers[] = {"user_id", "userid", "userId", "user1", "user2"};
 
+class PendingReply;
+
 // The sender of a request as its session proves it.
 struct Caller {
     std::optional<std::int64_t> userId;  // set when the request carried a live session
     std::string token;                   // that session's token
+    // Set when the reply is to be stored under the request's Idempotency-Key. A handler whose
+    // change is one write may store it inside that write (PendingReply::storeIn); otherwise
+    // the guard stores it in a write of its own once the handler has returned.
+    PendingReply* pendingReply = nullptr;
+};
+
+// The record that a changing request's reply will be stored under.
+class PendingReply {
+public:
+    // Inside the handler's write, as its last step: stores `reply` there, so that the change
+    // and the record that replays it commit together or not at all. Once that write has
+    // committed and the handler returns its reply, the guard stores nothing more.
+    void storeIn(Connection& c, const std::string& reply);
+
+private:
+    friend class RequestGuard;
+    PendingReply(std::string key, StoredReply record, bool prune)
+        : key_(std::move(key)), record_(std::move(record)), prune_(prune) {}
+
+    std::string key_;
+    StoredReply record_;  // `reply` and `sessionFor` are filled in by storeIn
+    bool prune_;          // also forget the keys older than a day
+    bool stored_ = false; // storeIn ran (its write may still have been undone)
 };
 
 // How long a copy waits for another process's copy of its key before it is refused.

@@ -8,6 +8,7 @@
 #include "Content.hpp"
 #include "PostgresDatabase.hpp"
 #include "Games.hpp"
+#include "GamesListCache.hpp"
 #include "Handlers.hpp"
 #include "HttpServer.hpp"
 #include "Log.hpp"
@@ -28,7 +29,9 @@ struct Server::Impl {
           hasher(config.hashCost, config.hashBudget),
           outbox(config.dataFolder / "mail-outbox.txt"),
           bots(config.botSeed),
-          attempts(config.attempts) {}
+          attempts(config.attempts),
+          // Another process may change what a list shows, so with a shared store none is kept.
+          gamesLists(config.cacheGamesLists && config.databaseUrl.empty()) {}
 
     static std::filesystem::path prepareFolder(const std::filesystem::path& folder) {
         if (folder.empty()) throw std::runtime_error("no data folder given");
@@ -57,6 +60,7 @@ struct Server::Impl {
     AttemptLimits attempts;
     // Another process may end a session, so with a shared store every request asks the database.
     SessionCache sessions{!database->sharedWithOtherProcesses()};
+    GamesListCache gamesLists;
     RequestGuard guard{*database, sessions};
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<Games> games;
@@ -72,7 +76,7 @@ Server::Server(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(con
         impl_->database->write([&](Connection& c) { return ensureBots(c, impl_->content.bots); });
     const Calendar& calendar = impl_->config.shortCalendar ? impl_->content.shortCalendar : impl_->content.fullCalendar;
     impl_->games = std::make_unique<Games>(*impl_->database, impl_->content, calendar, impl_->bots, botIds,
-                                           impl_->config.matchWindowSeconds);
+                                           impl_->config.matchWindowSeconds, impl_->gamesLists);
 }
 
 Server::~Server() { stop(); }
@@ -92,7 +96,8 @@ int Server::start() {
     // wait in the backlog until they are all in.
     const std::string publicUrl =
         s.config.publicUrl.empty() ? "http://" + s.config.host + ":" + std::to_string(port) : s.config.publicUrl;
-    s.accounts = std::make_unique<Accounts>(*s.database, s.sessions, s.content, s.hasher, s.outbox, publicUrl);
+    s.accounts = std::make_unique<Accounts>(*s.database, s.sessions, s.content, s.hasher, s.outbox, publicUrl,
+                                            s.gamesLists);
     addAccountHandlers(*s.router, *s.accounts);
     addGameHandlers(*s.router, *s.games, *s.accounts);
     addContentHandlers(*s.router, s.content);

@@ -32,6 +32,9 @@ struct ServerConfig {
     AttemptLimitSettings attempts;        // logins, sign-ups and resets per hour
     std::int64_t matchWindowSeconds = 30 * 60;
     std::string publicUrl;                // base of links in mail; empty: http://host:port
+    // Keeps each player's games list reply until it changes; only where this process alone
+    // writes the database (see GamesListCache).
+    bool cacheGamesLists = true;
     bool verbose = false;
     std::function<void(const std::string&)> logSink;  // empty: standard error
 };

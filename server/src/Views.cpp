@@ -114,4 +114,13 @@ void writeGameSummary(Reply& reply, const GameSummary& row) {
         .endObject();
 }
 
+std::string gamesListReply(const std::vector<GameSummary>& rows) {
+    // A row takes some 250 bytes; one allocation instead of a doubling per size.
+    Reply reply(true, rows.empty() ? "No games yet" : "Games", 64 + rows.size() * 320);
+    reply.beginArray("all_Games");
+    for (const GameSummary& row : rows) writeGameSummary(reply, row);
+    reply.endArray();
+    return reply.finish();
+}
+
 }  // namespace caucora::server

@@ -24,4 +24,7 @@ std::string outcomeFor(const Game& game, int seat);
 
 void writeGameSummary(Reply& reply, const GameSummary& row);
 
+// The whole games list reply: the envelope and "all_Games".
+std::string gamesListReply(const std::vector<GameSummary>& rows);
+
 }  // namespace caucora::server

@@ -19,8 +19,18 @@ int WriteQueue::onCommit(void* self, sqlite3*, const char*, int logPages) {
     return SQLITE_OK;
 }
 
+int WriteQueue::onBusy(void* wait, int tries) {
+    auto& w = *static_cast<BusyWait*>(wait);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0) w.since = now;
+    if (now - w.since >= w.limit) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return 1;
+}
+
 WriteQueue::WriteQueue(const std::string& path, WalLimits limits) : path_(path), limits_(limits) {
     writer_ = std::make_unique<SqliteConnection>(path_);
+    sqlite3_busy_handler(writer_->handle(), &WriteQueue::onBusy, &writerWait_);
     writer_->execute(("PRAGMA journal_size_limit=" + std::to_string(limits_.journalSizeLimit)).c_str());
     // Replaces SQLite's own checkpoint after commits, which would run on the committing thread.
     sqlite3_wal_hook(writer_->handle(), &WriteQueue::onCommit, this);
@@ -54,7 +64,8 @@ void WriteQueue::checkpointLoop() {
     pthread_setname_np(pthread_self(), "db-checkpoint");
     SqliteConnection connection(path_);
     // The busy wait bounds how long a truncate waits for the writer and the readers.
-    sqlite3_busy_timeout(connection.handle(), static_cast<int>(limits_.truncateWait.count()));
+    BusyWait wait{limits_.truncateWait};
+    sqlite3_busy_handler(connection.handle(), &WriteQueue::onBusy, &wait);
     const std::filesystem::path log = path_ + "-wal";
     std::unique_lock<std::mutex> lock(checkpointMutex_);
     while (!checkpointStopping_) {
@@ -66,8 +77,11 @@ void WriteQueue::checkpointLoop() {
         std::error_code ignored;
         const auto size = std::filesystem::file_size(log, ignored);
         if (!ignored && static_cast<std::int64_t>(size) > limits_.truncateBytes) {
-            // Fails with SQLITE_BUSY when a reader still pins the log; the next round tries again.
-            sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            // Restarts the log from its start once the readers let go, and cuts the file back
+            // to journalSizeLimit; the pages that stay are written over in place, which costs
+            // the writer much less than growing a file cut to nothing. Fails with SQLITE_BUSY
+            // when a reader still pins the log; the next round tries again.
+            sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         }
         lock.lock();
     }

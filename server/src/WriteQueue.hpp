@@ -16,8 +16,9 @@
 //   - the checkpointer copies the log back into the database on a connection of its own,
 //     so that neither the copy nor its fsync ever holds up a write. Copying alone never
 //     shrinks the log under steady writes (some reader always pins a part of it), so once the
-//     log passes WalLimits::truncateBytes the checkpointer also truncates it, waiting for the
-//     readers a few milliseconds at most; the log stays bounded and the disk does not fill.
+//     log passes WalLimits::truncateBytes the checkpointer also restarts it from its start,
+//     waiting for the readers a few milliseconds at most, and the file is cut back to
+//     journalSizeLimit; the log stays bounded and the disk does not fill.
 
 #include <chrono>
 #include <condition_variable>
@@ -37,9 +38,9 @@ namespace caucora::server {
 // How large the write-ahead log may grow.
 struct WalLimits {
     int checkpointPages = 1000;                    // log pages after which a copy-back starts
-    std::int64_t truncateBytes = 16 << 20;         // log size past which it is truncated
+    std::int64_t truncateBytes = 16 << 20;         // log size past which it is restarted
     std::int64_t journalSizeLimit = 64 << 20;      // what a reset log keeps of its file
-    std::chrono::milliseconds truncateWait{50};    // longest wait for readers before a truncate
+    std::chrono::milliseconds truncateWait{50};    // longest wait for readers before a restart
 };
 
 class WriteQueue {
@@ -74,9 +75,19 @@ private:
     void checkpointLoop();
     static int onCommit(void* self, sqlite3* db, const char* name, int logPages);
 
+    // Waits out a lock held by the other connection in short steps, up to `limit`. SQLite's
+    // own busy timeout sleeps up to 25 ms at a time, so a writer held up by a checkpoint of a
+    // few milliseconds would otherwise sleep on long after it ended.
+    struct BusyWait {
+        std::chrono::microseconds limit;
+        std::chrono::steady_clock::time_point since{};
+    };
+    static int onBusy(void* wait, int tries);
+
     std::string path_;
     WalLimits limits_;
     std::unique_ptr<SqliteConnection> writer_;  // used only by the writer thread
+    BusyWait writerWait_{std::chrono::seconds(5)};
 
     std::mutex queueMutex_;
     std::condition_variable queueFilled_;  // wakes the writer thread

@@ -18,6 +18,13 @@
 
 namespace caucora::server {
 
+// How a write keeps its reads true until it commits.
+enum class WriteGuard {
+    Serialized,  // as if no other write ran meanwhile (conflicting ones are run again)
+    RowLocks,    // the write locks the rows it judges (SELECT … FOR UPDATE) and changes the
+                 // others only with atomic statements; it then sees each row as last committed
+};
+
 class Database {
 public:
     virtual ~Database() = default;
@@ -35,13 +42,13 @@ public:
     }
 
     template <typename F>
-    auto write(F&& work) {
+    auto write(F&& work, WriteGuard guard = WriteGuard::Serialized) {
         using Result = decltype(work(std::declval<Connection&>()));
         if constexpr (std::is_void_v<Result>) {
-            runWrite([&](Connection& c) { work(c); });
+            runWrite([&](Connection& c) { work(c); }, guard);
         } else {
             std::optional<Result> result;
-            runWrite([&](Connection& c) { result.emplace(work(c)); });
+            runWrite([&](Connection& c) { result.emplace(work(c)); }, guard);
             return std::move(*result);
         }
     }
@@ -53,7 +60,7 @@ public:
 
 protected:
     virtual void runRead(const std::function<void(Connection&)>& work) = 0;
-    virtual void runWrite(std::function<void(Connection&)> work) = 0;
+    virtual void runWrite(std::function<void(Connection&)> work, WriteGuard guard) = 0;
 };
 
 }  // namespace caucora::server

@@ -34,12 +34,14 @@ void decodeProgress(const std::string& in, Game& g) {
 
 // Binds what a turn may change, from `turn` to the progress, at `first` and on (16 values).
 void bindPlay(Statement& s, const Game& g, std::string_view progress, int first) {
+    const std::int64_t values[] = {g.turn,          g.totalToWin,    g.maxTime,  g.maxQuestions,
+                                   g.played[0] ? 1 : 0, g.played[1] ? 1 : 0, g.total[0], g.total[1],
+                                   g.time[0],       g.time[1],       static_cast<int>(g.winner), g.firstFinisher,
+                                   g.level()};
     int i = first;
-    s.bind(i++, g.turn).bind(i++, g.totalToWin).bind(i++, g.maxTime).bind(i++, g.maxQuestions);
-    s.bind(i++, g.played[0] ? 1 : 0).bind(i++, g.played[1] ? 1 : 0);
-    s.bind(i++, g.total[0]).bind(i++, g.total[1]).bind(i++, g.time[0]).bind(i++, g.time[1]);
-    s.bind(i++, static_cast<int>(g.winner)).bind(i++, g.firstFinisher);
-    s.bind(i++, g.level()).bind(i++, g.currentStateName()).bind(i++, nowSeconds());
+    for (std::int64_t value : values) s.bind(i++, value);
+    s.bind(i++, g.currentStateName());
+    s.bind(i++, nowSeconds());
     s.bindBlob(i, progress);
 }
 

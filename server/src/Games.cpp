@@ -277,7 +277,8 @@ GameView Games::report(std::int64_t userId, const TurnReport& r) {
 
 GameView Games::reportInSharedStore(std::int64_t userId, const TurnReport& r) {
     // Other processes change games too: the game's row stays locked from its reading to the
-    // commit, and the report is judged in between, inside the transaction.
+    // commit, and the report is judged in between, inside the transaction. What else it
+    // changes (answer counts, badge, coins) it changes with atomic statements.
     return db_.write([&](Connection& c) {
         auto game = loadGame(c, r.gameId, RowLock::ForUpdate);
         if (!game) throw Refusal("No such game");
@@ -285,7 +286,7 @@ GameView Games::reportInSharedStore(std::int64_t userId, const TurnReport& r) {
         const Judged judged = judge(view, r);
         storeReport(c, userId, r, view.game, judged, encodeProgress(view.game));
         return view;
-    });
+    }, WriteGuard::RowLocks);
 }
 
 void Games::concede(std::int64_t userId, std::int64_t gameId) {
@@ -300,7 +301,7 @@ void Games::concede(std::int64_t userId, std::int64_t gameId) {
         caucora::server::concede(view.game, view.seat);
         finish(c, view.game);
         save(c, view.game);
-    });
+    }, WriteGuard::RowLocks);
 }
 
 GameView Games::rematch(std::int64_t userId, std::int64_t gameId) {

@@ -10,6 +10,7 @@ std::string usage() {
     return "usage: caucora-server --data DIR [options]\n"
            "  --data DIR            folder for the database and the mail outbox (created if missing)\n"
            "  --database URL        keep all state in PostgreSQL (postgresql://…) instead of SQLite in DIR\n"
+           "  --database-connections N  PostgreSQL connections this process may open (default 16)\n"
            "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
            "  --port N              port to listen on; 0 picks a free one (default 8080)\n"
            "  --content DIR         folder of the content files (default: the build's server/data)\n"
@@ -77,6 +78,8 @@ Options parseOptions(const std::vector<std::string>& args) {
                 else
                     o.error = "--database needs a postgresql:// or postgres:// URL";
             }
+        } else if (a == "--database-connections") {
+            if (number(i, 1, 1000, n)) o.config.databaseConnections = static_cast<int>(n);
         } else if (a == "--content") {
             if (text(i, s)) o.config.contentFolder = s;
         } else if (a == "--host") {

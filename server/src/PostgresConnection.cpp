@@ -189,6 +189,8 @@ void PostgresConnection::begin(PostgresTransaction kind) {
     changes_ = 0;
     if (kind == PostgresTransaction::ReadSnapshot) {
         transaction_ = std::make_unique<pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>>(*connection_);
+    } else if (kind == PostgresTransaction::LockedWrite) {
+        transaction_ = std::make_unique<pqxx::transaction<pqxx::read_committed>>(*connection_);
     } else {
         transaction_ = std::make_unique<pqxx::transaction<pqxx::serializable>>(*connection_);
     }

@@ -62,6 +62,7 @@ private:
 enum class PostgresTransaction {
     ReadSnapshot,  // REPEATABLE READ, READ ONLY: one snapshot for the whole read
     Write,         // SERIALIZABLE: as if the writes of every process ran one after the other
+    LockedWrite,   // READ COMMITTED: the write locks what it judges (SELECT … FOR UPDATE)
 };
 
 class PostgresConnection final : public Connection {

@@ -117,7 +117,7 @@ void PostgresDatabase::runRead(const std::function<void(Connection&)>& work) {
     }
 }
 
-void PostgresDatabase::runWrite(std::function<void(Connection&)> work) {
+void PostgresDatabase::runWrite(std::function<void(Connection&)> work, WriteGuard guard) {
     bool replacedConnection = false;
     bool conflicted = false;
     for (int attempt = 0;; ++attempt) {
@@ -128,7 +128,7 @@ void PostgresDatabase::runWrite(std::function<void(Connection&)> work) {
         PostgresConnection& c = *lease;
         c.afterCommit_.clear();
         try {
-            c.begin(PostgresTransaction::Write);
+            c.begin(guard == WriteGuard::RowLocks ? PostgresTransaction::LockedWrite : PostgresTransaction::Write);
             work(c);
             c.commit();
         } catch (const pqxx::in_doubt_error& e) {

@@ -1,11 +1,13 @@
 #pragma once
 // PostgreSQL storage: one database that several server processes share. Every read runs on a
-// pooled connection in a read-only snapshot transaction; every write in a SERIALIZABLE
-// transaction of its own, so the rules that one writer kept in SQLite (one game changed at a
-// time, a pair with one open game, unique sign-ups, items never spent twice) still hold when
-// processes write at once. A write that PostgreSQL cannot serialise with another (or that
-// deadlocks, or loses a race for a unique key) is undone and run again, a few times at most;
-// its afterCommit actions run once, after the commit that counted.
+// pooled connection in a read-only snapshot transaction; every write in a transaction of its
+// own: SERIALIZABLE by default, so the rules that one writer kept in SQLite (a pair with one
+// open game, unique sign-ups, items never spent twice, the match pool) still hold when
+// processes write at once; READ COMMITTED for a write guarded by row locks (a change of a
+// game: its row is read FOR UPDATE, so a second report waits for the first and then judges
+// the game as the first left it). A write that PostgreSQL cannot serialise with another (or
+// that deadlocks, or loses a race for a unique key) is undone and run again, a few times at
+// most; its afterCommit actions run once, after the commit that counted.
 //
 // Connections: at most `maxConnections`, opened when first needed; a caller waits for a free
 // one a few seconds at most. A connection found broken is dropped and, when nothing can have
@@ -27,7 +29,7 @@ namespace caucora::server {
 struct PostgresSettings {
     std::string url;                               // postgresql://…
     int maxConnections = 16;                       // per process
-    int writeAttempts = 10;                        // tries of a write that keeps meeting conflicts
+    int writeAttempts = 20;                        // tries of a write that keeps meeting conflicts
     std::chrono::milliseconds connectionWait{5000};  // longest wait for a free connection
 };
 
@@ -45,7 +47,7 @@ public:
 
 protected:
     void runRead(const std::function<void(Connection&)>& work) override;
-    void runWrite(std::function<void(Connection&)> work) override;
+    void runWrite(std::function<void(Connection&)> work, WriteGuard guard) override;
 
 private:
     class Lease;

@@ -24,7 +24,8 @@ public:
 
 protected:
     void runRead(const std::function<void(Connection&)>& work) override;
-    void runWrite(std::function<void(Connection&)> work) override { writes_->run(std::move(work)); }
+    // One writer: every write is serialised, whatever its guard.
+    void runWrite(std::function<void(Connection&)> work, WriteGuard) override { writes_->run(std::move(work)); }
 
 private:
     std::unique_ptr<SqliteConnection> acquire();

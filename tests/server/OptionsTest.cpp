@@ -54,6 +54,8 @@ TEST(Options, DatabaseTakesOnlyAPostgresUrl) {
         EXPECT_FALSE(o.error.empty()) << url;
     }
     EXPECT_FALSE(parseOptions({"--data", "d", "--database"}).error.empty());
+    EXPECT_EQ(parseOptions({"--data", "d", "--database-connections", "4"}).config.databaseConnections, 4);
+    EXPECT_FALSE(parseOptions({"--data", "d", "--database-connections", "0"}).error.empty());
 }
 
 }  // namespace

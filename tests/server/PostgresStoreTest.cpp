@@ -99,7 +99,7 @@ protected:
     }
     std::int64_t counter() { return first->read([](Connection& c) { return readCounter(c); }); }
 
-    test_postgres::PostgresTestCluster* cluster = nullptr;
+    server_test_support::PostgresTestCluster* cluster = nullptr;
     std::string database;
     std::unique_ptr<PostgresDatabase> first;   // as one server process
     std::unique_ptr<PostgresDatabase> second;  // as another one

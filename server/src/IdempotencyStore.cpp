@@ -29,6 +29,25 @@ void storeReply(Connection& c, std::string_view key, const StoredReply& stored) 
         .run();
 }
 
+bool claimReply(Connection& c, std::string_view key) {
+    const std::int64_t now = nowSeconds();
+    c.prepare("INSERT INTO idempotency_keys (key, path, caller_id, reply, session_for, sender_hash, created_at) "
+              "VALUES (?1, '', 0, '', 0, '', ?2) "
+              "ON CONFLICT (key) DO UPDATE SET path = '', caller_id = 0, reply = '', session_for = 0, "
+              "sender_hash = '', created_at = excluded.created_at "
+              "WHERE idempotency_keys.created_at < ?3 OR (idempotency_keys.reply = '' AND idempotency_keys.created_at < ?4)")
+        .bind(1, key)
+        .bind(2, now)
+        .bind(3, now - kIdempotencyKeySeconds)
+        .bind(4, now - kReplyClaimSeconds)
+        .run();
+    return c.changes() == 1;
+}
+
+void releaseReplyClaim(Connection& c, std::string_view key) {
+    c.prepare("DELETE FROM idempotency_keys WHERE key = ?1 AND reply = ''").bind(1, key).run();
+}
+
 void pruneStoredReplies(Connection& c) {
     c.prepare("DELETE FROM idempotency_keys WHERE created_at < ?1").bind(1, nowSeconds() - kIdempotencyKeySeconds).run();
 }

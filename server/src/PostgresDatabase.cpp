@@ -105,6 +105,7 @@ void PostgresDatabase::runRead(const std::function<void(Connection&)>& work) {
             return;
         } catch (const pqxx::broken_connection& e) {
             c.abandon();
+            dropIdleConnections();
             if (attempt == 0) continue;
             throw DatabaseError(std::string("lost the database connection: ") + e.what());
         } catch (const pqxx::failure& e) {
@@ -117,7 +118,20 @@ void PostgresDatabase::runRead(const std::function<void(Connection&)>& work) {
     }
 }
 
+void PostgresDatabase::dropIdleConnections() {
+    // One connection lost usually means all of them (the database restarted): the others are
+    // closed too rather than each failing a request of its own.
+    std::vector<std::unique_ptr<PostgresConnection>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(poolMutex_);
+        dropped.swap(idle_);
+        open_ -= static_cast<int>(dropped.size());
+    }
+    returned_.notify_all();
+}
+
 void PostgresDatabase::runWrite(std::function<void(Connection&)> work, WriteGuard guard) {
+    std::vector<std::function<void()>> actions;
     bool replacedConnection = false;
     bool conflicted = false;
     for (int attempt = 0;; ++attempt) {
@@ -141,6 +155,7 @@ void PostgresDatabase::runWrite(std::function<void(Connection&)> work, WriteGuar
             // Lost before the commit: nothing of it is stored, so it may run once more.
             c.abandon();
             c.afterCommit_.clear();
+            dropIdleConnections();
             if (!replacedConnection) {
                 replacedConnection = true;
                 continue;
@@ -163,11 +178,12 @@ void PostgresDatabase::runWrite(std::function<void(Connection&)> work, WriteGuar
             c.afterCommit_.clear();
             throw;
         }
-        auto actions = std::move(c.afterCommit_);
+        actions = std::move(c.afterCommit_);
         c.afterCommit_.clear();
-        for (auto& action : actions) action();
-        return;
+        break;
     }
+    // After the connection went back to the pool, so that an action may use the database.
+    for (auto& action : actions) action();
 }
 
 }  // namespace caucora::server

@@ -53,6 +53,7 @@ private:
     class Lease;
     std::unique_ptr<PostgresConnection> acquire();
     void release(std::unique_ptr<PostgresConnection> connection);
+    void dropIdleConnections();
 
     const PostgresSettings settings_;
     mutable std::mutex poolMutex_;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <exception>
+#include <thread>
 
 #include "Errors.hpp"
 #include "IdempotencyStore.hpp"
@@ -109,7 +112,29 @@ std::string RequestGuard::handle(const std::string& path, const RequestBody& bod
         }
     } release{*this, key};
 
-    auto stored = db_.read([&](Connection& c) { return findStoredReply(c, key); });
+    // With a shared store a copy may be running in another process: the key is claimed in the
+    // database, and a claim that is not answered is given up, whatever ends the request.
+    struct ClaimRelease {
+        RequestGuard& guard;
+        const std::string& key;
+        bool held = false;
+        const int exceptionsBefore = std::uncaught_exceptions();
+        ~ClaimRelease() {
+            if (!held || std::uncaught_exceptions() == exceptionsBefore) return;
+            try {
+                guard.db_.write([&](Connection& c) { releaseReplyClaim(c, key); });
+            } catch (...) {
+                // The claim lapses by itself after kReplyClaimSeconds.
+            }
+        }
+    } claim{*this, key};
+    std::optional<StoredReply> stored;
+    if (db_.sharedWithOtherProcesses()) {
+        stored = claimOrAwaitReply(key);
+        claim.held = !stored;
+    } else {
+        stored = db_.read([&](Connection& c) { return findStoredReply(c, key); });
+    }
     const std::string token = bearerToken(authorization);
     // The first copy may have ended the session it came with (logout, a new password): its
     // retry, with the same key and the same token, still gets the reply it was given.
@@ -125,6 +150,19 @@ std::string RequestGuard::handle(const std::string& path, const RequestBody& bod
         return withSessionToken(stored->reply, fresh);
     }
     return runAndStore(path, caller, key, handler);
+}
+
+std::optional<StoredReply> RequestGuard::claimOrAwaitReply(const std::string& key) {
+    const auto deadline = std::chrono::steady_clock::now() + kAwaitReplyLimit;
+    for (;;) {
+        if (db_.write([&](Connection& c) { return claimReply(c, key); })) return std::nullopt;
+        auto stored = db_.read([&](Connection& c) { return findStoredReply(c, key); });
+        if (stored && !stored->pending()) return stored;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw Refusal("This request is still being answered; please try again in a moment");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::string RequestGuard::runAndStore(const std::string& path, const Caller& caller, const std::string& key,

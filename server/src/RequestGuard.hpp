@@ -8,8 +8,11 @@
 //  - Retries. A request with an `Idempotency-Key` that changes something is answered once:
 //    its reply (done or refused) is stored under the key for a day, and a repeat of the key
 //    gets that reply again without running. Two copies arriving at once are run one after the
-//    other, so the second is a replay. Requests that only read are never stored.
+//    other, so the second is a replay — in other processes of a shared store too, where the
+//    first copy claims the key in the database and the others wait for its reply. Requests
+//    that only read are never stored.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -20,6 +23,7 @@
 #include <string_view>
 
 #include "Database.hpp"
+#include "IdempotencyStore.hpp"
 #include "RequestBody.hpp"
 #include "Sessions.hpp"
 
@@ -34,6 +38,9 @@ struct Caller {
     std::string token;                   // that session's token
 };
 
+// How long a copy waits for another process's copy of its key before it is refused.
+constexpr std::chrono::seconds kAwaitReplyLimit{10};
+
 class RequestGuard {
 public:
     RequestGuard(Database& db, SessionCache& sessions) : db_(db), sessions_(sessions) {}
@@ -47,6 +54,9 @@ public:
 
 private:
     Caller identify(const RequestBody& body, std::string_view authorization);
+    // Shared store: claims `key` for this request (nullopt), or waits for the reply of the copy
+    // that holds it; refuses after kAwaitReplyLimit.
+    std::optional<StoredReply> claimOrAwaitReply(const std::string& key);
     std::string runAndStore(const std::string& path, const Caller& caller, const std::string& key,
                             const Handler& handler);
 

@@ -2,6 +2,7 @@
 // judged one at a time.
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "ServerFixture.hpp"
@@ -101,8 +102,11 @@ TEST_F(Concurrency, AConcessionRacingReportsIsNeverUndone) {
             ++reported;
         }
     });
-    // Bounded, so that a reporter refused early fails the test instead of hanging it.
-    for (int i = 0; i < 100000 && reported.load() < 5; ++i) std::this_thread::yield();
+    // Bounded in time, so that a reporter refused early fails the test instead of hanging it
+    // (a count of yields runs out first on a loaded machine with a slower store).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (reported.load() < 5 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    if (reported.load() < 5) reporter.join();
     ASSERT_GE(reported.load(), 5) << "Ann's reports were refused";
     const Answer concession = post("/game/deleteGame", {{"game_id", game}, {"user_id", bob}, {"game_mode", "1"}});
     conceded = true;

@@ -152,8 +152,21 @@ TEST_F(PostgresStore, ARowLockedForAJudgedChangeMakesTheNextWriterWaitAndSeeIt) 
 }
 
 TEST_F(PostgresStore, ALostConnectionIsReplacedAndADatabaseGoneGivesAnError) {
-    auto lone = open(1);
+    auto lone = open(3);
     lone->write([](Connection& c) { setCounter(c, 5); });
+    {
+        // Three reads at once leave three connections in the pool.
+        std::vector<std::thread> readers;
+        for (int i = 0; i < 3; ++i) {
+            readers.emplace_back([&] {
+                lone->read([](Connection& c) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    return readCounter(c);
+                });
+            });
+        }
+        for (auto& t : readers) t.join();
+    }
     {
         // As a restart of the database would: every other connection to it is cut.
         pqxx::connection admin(cluster->url(database));
@@ -161,6 +174,7 @@ TEST_F(PostgresStore, ALostConnectionIsReplacedAndADatabaseGoneGivesAnError) {
         t.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                "WHERE datname = current_database() AND pid <> pg_backend_pid()");
     }
+    // The first request finds its connection gone: every pooled one is replaced, not only it.
     EXPECT_EQ(lone->read([](Connection& c) { return readCounter(c); }), 5);
     lone->write([](Connection& c) { setCounter(c, 6); });
     EXPECT_EQ(lone->read([](Connection& c) { return readCounter(c); }), 6);

@@ -210,6 +210,55 @@ void Games::finish(Connection& c, const Game& game) {
         .run();
 }
 
+GameView Games::report(std::int64_t userId, const TurnReport& r) {
+    requirePerson(userId);
+    // The report is judged here, on the request thread; the writer only stores the result.
+    // Holding the game's lock until the write is committed keeps the judged copy current.
+    std::lock_guard<std::mutex> gameLock(lockOf(r.gameId));
+    // Other processes may change the game too: there it is judged under its row lock instead.
+    if (db_.sharedWithOtherProcesses()) return reportInSharedStore(userId, r);
+    GameView view = loadCommitted(userId, r.gameId);
+    Game& game = view.game;
+    const Judged judged = judge(view, r);
+    const std::int64_t badgeFor = judged.badgeFor;
+    const bool finished = judged.finished;
+    const std::string progress = encodeProgress(game);
+    db_.write([&](Connection& c) {
+        if (game.mode == GameMode::FullPrimary) {
+            if (r.category >= 1 && r.category <= kCategoryCount) countAnswer(c, userId, r.category, 1, r.right ? 1 : 0);
+        } else {
+            for (const auto& entry : r.byCategory) countAnswer(c, userId, entry.category, entry.asked, entry.right);
+        }
+        if (badgeFor != 0) addToBadge(c, badgeFor);
+        if (finished) finish(c, game);
+        saveGame(c, game, progress);
+    });
+    remember(game);
+    return view;
+}
+
+GameView Games::reportInSharedStore(std::int64_t userId, const TurnReport& r) {
+    // Other processes change games too: the game's row stays locked from its reading to the
+    // commit, and the report is judged in between, inside the transaction. What else it
+    // changes (answer counts, badge, coins) it changes with atomic statements.
+    return db_.write([&](Connection& c) {
+        auto game = loadGame(c, r.gameId, RowLock::ForUpdate);
+        if (!game) throw Refusal("No such game");
+        GameView view = seated(std::move(*game), userId);
+        const Judged judged = judge(view, r);
+        const Game& judgedGame = view.game;
+        if (judgedGame.mode == GameMode::FullPrimary) {
+            if (r.category >= 1 && r.category <= kCategoryCount) countAnswer(c, userId, r.category, 1, r.right ? 1 : 0);
+        } else {
+            for (const auto& entry : r.byCategory) countAnswer(c, userId, entry.category, entry.asked, entry.right);
+        }
+        if (judged.badgeFor != 0) addToBadge(c, judged.badgeFor);
+        if (judged.finished) finish(c, judgedGame);
+        saveGame(c, judgedGame);
+        return view;
+    }, WriteGuard::RowLocks);
+}
+
 Games::Judged Games::judge(GameView& view, const TurnReport& r) {
     Game& game = view.game;
     if (r.mode && *r.mode != game.mode) throw Refusal("This report does not match the game mode");
@@ -246,47 +295,6 @@ Games::Judged Games::judge(GameView& view, const TurnReport& r) {
         }
     }
     return judged;
-}
-
-void Games::storeReport(Connection& c, std::int64_t userId, const TurnReport& r, const Game& game,
-                        const Judged& judged, std::string_view progress) {
-    if (game.mode == GameMode::FullPrimary) {
-        if (r.category >= 1 && r.category <= kCategoryCount) countAnswer(c, userId, r.category, 1, r.right ? 1 : 0);
-    } else {
-        for (const auto& entry : r.byCategory) countAnswer(c, userId, entry.category, entry.asked, entry.right);
-    }
-    if (judged.badgeFor != 0) addToBadge(c, judged.badgeFor);
-    if (judged.finished) finish(c, game);
-    saveGame(c, game, progress);
-}
-
-GameView Games::report(std::int64_t userId, const TurnReport& r) {
-    requirePerson(userId);
-    if (db_.sharedWithOtherProcesses()) return reportInSharedStore(userId, r);
-    // The report is judged here, on the request thread; the writer only stores the result.
-    // Holding the game's lock until the write is committed keeps the judged copy current.
-    std::lock_guard<std::mutex> gameLock(lockOf(r.gameId));
-    GameView view = loadCommitted(userId, r.gameId);
-    const Judged judged = judge(view, r);
-    const Game& game = view.game;
-    const std::string progress = encodeProgress(game);
-    db_.write([&](Connection& c) { storeReport(c, userId, r, game, judged, progress); });
-    remember(game);
-    return view;
-}
-
-GameView Games::reportInSharedStore(std::int64_t userId, const TurnReport& r) {
-    // Other processes change games too: the game's row stays locked from its reading to the
-    // commit, and the report is judged in between, inside the transaction. What else it
-    // changes (answer counts, badge, coins) it changes with atomic statements.
-    return db_.write([&](Connection& c) {
-        auto game = loadGame(c, r.gameId, RowLock::ForUpdate);
-        if (!game) throw Refusal("No such game");
-        GameView view = seated(std::move(*game), userId);
-        const Judged judged = judge(view, r);
-        storeReport(c, userId, r, view.game, judged, encodeProgress(view.game));
-        return view;
-    }, WriteGuard::RowLocks);
 }
 
 void Games::concede(std::int64_t userId, std::int64_t gameId) {

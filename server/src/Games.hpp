@@ -18,7 +18,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -84,8 +83,6 @@ private:
     };
     // Applies the report to the game it was judged on, with the bots' answers after it.
     Judged judge(GameView& view, const TurnReport& report);
-    void storeReport(Connection& c, std::int64_t userId, const TurnReport& report, const Game& game,
-                     const Judged& judged, std::string_view progress);
     // The report path when other processes change games too: judged under the game's row lock.
     GameView reportInSharedStore(std::int64_t userId, const TurnReport& report);
     GameView start(Connection& c, const User& me, const User& opponent, int myCandidate, int opponentCandidate,

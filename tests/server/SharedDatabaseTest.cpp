@@ -117,13 +117,16 @@ protected:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    Player signUp(int port, const std::string& facebookId) {
-        const Answer a = send(port, "/user/register",
+    Answer signUpReply(int port, const std::string& facebookId) {
+        return send(port, "/user/register",
                               body({{"first_name", facebookId}, {"last_name", "Tester"}, {"email", ""},
                                     {"password", ""}, {"facebook_id", facebookId}, {"appid", "2"},
                                     {"candidate_id", "2"}, {"device_token", ""}, {"device_type", "0"},
                                     {"access_token", "fb-token-" + facebookId}, {"loginwith", "1"}}),
-                              "");
+                    "");
+    }
+    Player signUp(int port, const std::string& facebookId) {
+        const Answer a = signUpReply(port, facebookId);
         EXPECT_TRUE(a.ok()) << a.body;
         return {a.text("user_id"), a.text("session_token")};
     }
@@ -304,6 +307,34 @@ TEST_F(SharedDatabase, AConcessionRacingReportsFromBothProcessesIsNeverUndone) {
     // The win paid Ann once, though the concession was sent twice.
     EXPECT_EQ(coins(ann), annCoins + caucora::server::kCoinsForWin);
     EXPECT_EQ(coins(bob), bobCoins);
+}
+
+// Two people, or one person twice, signing up with one e-mail or Facebook id at both processes
+// at once make one account, never two.
+TEST_F(SharedDatabase, ASignUpAtBothProcessesAtOnceMakesOneAccount) {
+    for (int i = 0; i < 6; ++i) {
+        const std::string facebookId = "fb-twice-" + std::to_string(i);
+        const std::string email = "twice" + std::to_string(i) + "@example.com";
+        std::vector<std::thread> senders;
+        std::array<Answer, 4> replies;
+        for (size_t p = 0; p < 2; ++p) {
+            senders.emplace_back([&, p] { replies[p] = signUpReply(ports_[p], facebookId); });
+            senders.emplace_back([&, p] {
+                replies[p + 2] = send(ports_[p], "/user/register",
+                                      body({{"email", email}, {"password", ""}, {"candidate_id", "1"},
+                                            {"loginwith", "0"}, {"appid", "2"}}),
+                                      "");
+            });
+        }
+        for (auto& t : senders) t.join();
+        for (const Answer& a : replies) EXPECT_EQ(a.status, 200) << a.body;
+        pqxx::connection connection(cluster_->url(database_));
+        pqxx::nontransaction read(connection);
+        EXPECT_EQ(read.exec("SELECT count(*) FROM users WHERE facebook_id = " + read.quote(facebookId))[0][0].as<int>(), 1)
+            << replies[0].body << " " << replies[1].body;
+        EXPECT_EQ(read.exec("SELECT count(*) FROM users WHERE email = " + read.quote(email))[0][0].as<int>(), 1)
+            << replies[2].body << " " << replies[3].body;
+    }
 }
 
 }  // namespace

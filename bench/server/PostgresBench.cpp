@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchPlayers.hpp"
 #include "BlockingClient.hpp"
 #include "LoadClient.hpp"
 #include "LoadProcess.hpp"
@@ -57,34 +58,6 @@ std::vector<std::string> withDatabase(const std::string& url) {
     std::vector<std::string> options = kServerOptions;
     options.insert(options.end(), {"--database", url});
     return options;
-}
-
-// Signs up `count` players on the server at `port`, a few connections at once.
-std::vector<Player> signUp(int port, const std::string& prefix, int count) {
-    std::vector<Player> players(static_cast<size_t>(count));
-    std::vector<std::thread> threads;
-    std::atomic<int> next{0};
-    std::atomic<bool> failed{false};
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([&] {
-            try {
-                BlockingClient client(port);
-                for (int i = next++; i < count; i = next++) {
-                    const std::string reply =
-                        client.post("/user/register", "{\"email\":\"" + prefix + std::to_string(i) +
-                                                          "@example.com\",\"candidate_id\":\"1\",\"loginwith\":\"0\","
-                                                          "\"appid\":\"2\"}");
-                    players[static_cast<size_t>(i)] = {jsonText(reply, "user_id"), jsonText(reply, "session_token")};
-                }
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "bench_server_postgres: sign-up failed: %s\n", e.what());
-                failed = true;
-            }
-        });
-    }
-    for (auto& t : threads) t.join();
-    if (failed) throw std::runtime_error("the players could not be signed up");
-    return players;
 }
 
 // One server configuration under load: its processes and, for each, the players its
@@ -123,13 +96,12 @@ struct Setup {
         for (const auto& [name, options] : processes) {
             s.processes.push_back(std::make_unique<ServerProcess>(folder / name, options));
         }
-        const std::vector<Player> players = signUp(s.processes.front()->port(), processes.front().first + "-", kConnections);
+        const std::vector<Player> players = signUpPlayers(s.processes.front()->port(), processes.front().first + "-", kConnections);
         const size_t share = players.size() / processes.size();
         for (size_t p = 0; p < processes.size(); ++p) {
-            const std::filesystem::path file = folder / (processes[p].first + "-players.txt");
-            std::ofstream out(file);
-            for (size_t i = p * share; i < (p + 1) * share; ++i) out << players[i].userId << ' ' << players[i].token << '\n';
-            s.playerFiles.push_back(file.string());
+            const std::vector<Player> mine(players.begin() + static_cast<std::ptrdiff_t>(p * share),
+                                           players.begin() + static_cast<std::ptrdiff_t>((p + 1) * share));
+            s.playerFiles.push_back(writePlayersFile(folder / (processes[p].first + "-players.txt"), mine));
         }
         return s;
     }

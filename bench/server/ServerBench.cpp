@@ -21,10 +21,6 @@
 // Use --benchmark_repetitions for medians; each run is a few seconds and stops by itself.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,13 +34,13 @@
 #include <thread>
 #include <vector>
 
+#include "BenchPlayers.hpp"
 #include "BlockingClient.hpp"
 #include "HttpServer.hpp"
 #include "LoadClient.hpp"
+#include "LoadProcess.hpp"
 #include "Router.hpp"
 #include "Server.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -56,23 +52,6 @@ using caucora::server::HttpResponse;
 // saturated run of 5,000 connections queues each request behind thousands of others.
 double runSeconds(int connections) { return std::max(2.0, connections / 1000.0); }
 constexpr int kClientThreads = 4;
-
-void raiseOpenFileLimit() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
-}
-
-std::string registerBody(const std::string& email) {
-    return "{\"email\":\"" + email + "\",\"candidate_id\":\"1\",\"loginwith\":\"0\",\"appid\":\"2\"}";
-}
-
-std::string newGameBody(const Player& p) {
-    return "{\"user_id\":\"" + p.userId +
-           "\",\"candidate_id\":\"1\",\"facebook_id\":\"\",\"game_mode\":\"1\",\"appid\":\"2\"}";
-}
 
 // The reference server with its players, and the constant-reply front beside it.
 struct Setup {
@@ -87,9 +66,9 @@ struct Setup {
         server = std::make_unique<caucora::server::Server>(config);
         const int port = server->start();
 
-        list8 = addPlayers(port, "list8-", 256, 8);
-        list100 = addPlayers(port, "list100-", 64, 100);
-        reporters = addPlayers(port, "report-", 256, 0);
+        list8 = signUpPlayers(port, "list8-", 256, 8);
+        list100 = signUpPlayers(port, "list100-", 64, 100);
+        reporters = signUpPlayers(port, "report-", 256, 0);
         BlockingClient client(port);
         list8Reply = client.post("/game/getMyGames", listBody(list8.front()), list8.front().token);
         list100Reply = client.post("/game/getMyGames", listBody(list100.front()), list100.front().token);
@@ -98,9 +77,9 @@ struct Setup {
                                           "game_id");
         reportReply = client.post("/game/turnChange_After_WrongAnswer", reportBody(reporters.front(), game),
                                   reporters.front().token);
-        list8File = writePlayers("list8", list8);
-        list100File = writePlayers("list100", list100);
-        reportersFile = writePlayers("report", reporters);
+        list8File = writePlayersFile(folder / "list8-players.txt", list8);
+        list100File = writePlayersFile(folder / "list100-players.txt", list100);
+        reportersFile = writePlayersFile(folder / "report-players.txt", reporters);
 
         // The same front, threads and limits as the server's, answering a constant reply.
         caucora::server::HttpService service;
@@ -129,42 +108,6 @@ struct Setup {
                "\"all_state_completed\":\"0\",\"build_number\":\"1\",\"version_number\":\"1.0\"}";
     }
 
-    // Signs up `count` players and gives each `games` games against bots, on a few connections at once.
-    static std::vector<Player> addPlayers(int port, const std::string& prefix, int count, int games) {
-        std::vector<Player> players(static_cast<size_t>(count));
-        std::vector<std::thread> threads;
-        std::atomic<int> next{0};
-        std::atomic<bool> failed{false};
-        for (int t = 0; t < 8; ++t) {
-            threads.emplace_back([&] {
-                try {
-                    BlockingClient client(port);
-                    for (int i = next++; i < count; i = next++) {
-                        const std::string reply =
-                            client.post("/user/register", registerBody(prefix + std::to_string(i) + "@example.com"));
-                        Player& p = players[static_cast<size_t>(i)];
-                        p.userId = jsonText(reply, "user_id");
-                        p.token = jsonText(reply, "session_token");
-                        for (int g = 0; g < games; ++g) client.post("/game/createGame", newGameBody(p), p.token);
-                    }
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "bench_server: setup failed: %s\n", e.what());
-                    failed = true;
-                }
-            });
-        }
-        for (auto& t : threads) t.join();
-        if (failed) throw std::runtime_error("the players could not be set up");
-        return players;
-    }
-
-    std::string writePlayers(const std::string& name, const std::vector<Player>& players) const {
-        const std::filesystem::path file = folder / (name + "-players.txt");
-        std::ofstream out(file);
-        for (const Player& p : players) out << p.userId << ' ' << p.token << '\n';
-        return file.string();
-    }
-
     std::filesystem::path folder;
     std::unique_ptr<caucora::server::Server> server;
     std::vector<Player> list8, list100, reporters;
@@ -178,39 +121,6 @@ struct Setup {
 Setup& setup() {
     static Setup s;
     return s;
-}
-
-// Returns once the server at `port` has started every request queued before this one: the
-// requests of a run's connections outlive them, and must not weigh on the next run.
-void settle(int port) { BlockingClient(port).post("/user/getLatestVersion", "{\"appid\":\"2\"}"); }
-
-// Runs one load in a process of its own and reads its result.
-LoadResult runLoadProcess(const LoadPlan& plan, const std::string& playersFile) {
-    settle(plan.port);
-    std::vector<std::string> words{"bench_server", "--load-client"};
-    for (std::string& w : planArguments(plan, playersFile)) words.push_back(std::move(w));
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("no pipe for the load process");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    if (spawned != 0) throw std::runtime_error("cannot start the load process");
-    int status = 0;
-    waitpid(child, &status, 0);
-    return parseResult(text);
 }
 
 void measure(benchmark::State& state, LoadKind kind, int connections, const std::vector<Player>& players,
@@ -331,11 +241,7 @@ BENCHMARK(BM_TurnReportPaced)->Apply(reportRuns);
 
 int main(int argc, char** argv) {
     raiseOpenFileLimit();
-    if (argc > 1 && std::string(argv[1]) == "--load-client") {
-        const LoadResult result = runLoad(planFromArguments(std::vector<std::string>(argv + 2, argv + argc)));
-        std::printf("%s\n", formatResult(result).c_str());
-        return 0;
-    }
+    if (serveLoadClient(argc, argv)) return 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,10 +1,5 @@
 #include "PostgresTestCluster.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <pqxx/pqxx>
 
 #include <cstdlib>
@@ -13,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-extern char** environ;
+#include "ChildProcess.hpp"
 
 namespace server_test_support {
 
@@ -21,38 +16,9 @@ namespace {
 
 constexpr int kNotInstalled = 3;  // the script's status when PostgreSQL is missing
 
-struct ScriptRun {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-// Runs scripts/pg-test-cluster with an argument vector (no shell) and collects what it prints.
-ScriptRun runClusterScript(const std::string& command, const std::filesystem::path& folder) {
-    std::vector<std::string> words{CAUCORA_PG_TEST_CLUSTER_SCRIPT, command, folder.string()};
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    ScriptRun run;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    if (spawned != 0) throw std::system_error(spawned, std::generic_category(), std::string("cannot run ") + argv[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// Runs scripts/pg-test-cluster (no shell) and collects what it prints on either stream.
+ChildRun runClusterScript(const std::string& command, const std::filesystem::path& folder) {
+    return runToEnd({CAUCORA_PG_TEST_CLUSTER_SCRIPT, command, folder.string()}, true);
 }
 
 std::string readFile(const std::filesystem::path& file) {
@@ -87,7 +53,7 @@ std::unique_ptr<PostgresTestCluster> PostgresTestCluster::start() {
     std::string pattern = (std::filesystem::temp_directory_path() / "caucora-pg-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
     std::unique_ptr<PostgresTestCluster> cluster(new PostgresTestCluster(pattern, true));
-    const ScriptRun run = runClusterScript("start", cluster->folder_);
+    const ChildRun run = runClusterScript("start", cluster->folder_);
     if (run.status == kNotInstalled) {
         cluster->unavailable_ = readFile(cluster->folder_ / "unavailable");
         if (cluster->unavailable_.empty()) cluster->unavailable_ = run.output;

@@ -1,9 +1,7 @@
 #include "ServerProcess.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-extern char** environ;
+#include "ChildProcess.hpp"
 
 namespace server_test_support {
 
@@ -26,23 +24,9 @@ const std::string kReady = "caucora-server listening on ";
 ServerProcess::ServerProcess(const std::filesystem::path& dataFolder, const std::vector<std::string>& arguments) {
     std::vector<std::string> words{CAUCORA_SERVER_BINARY, "--data", dataFolder.string(), "--port", "0"};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        pid_ = -1;
-        throw std::system_error(spawned, std::generic_category(), std::string("cannot start ") + argv[0]);
-    }
+    const SpawnedChild child = spawnWithOutput(std::move(words), false);
+    pid_ = child.pid;
+    const int output = child.output;
 
     // Read until the ready line; the server's log goes to standard error, which the test shows.
     std::string printed;
@@ -53,13 +37,13 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataFolder, const std:
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (!readyLine()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{out[0], POLLIN, 0};
+        pollfd ready{output, POLLIN, 0};
         char buffer[256];
         const ssize_t n = left.count() > 0 && poll(&ready, 1, static_cast<int>(left.count())) > 0
-                              ? read(out[0], buffer, sizeof buffer)
+                              ? read(output, buffer, sizeof buffer)
                               : -1;
         if (n <= 0) {
-            close(out[0]);
+            close(output);
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
             pid_ = -1;
@@ -69,7 +53,7 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataFolder, const std:
         printed.append(buffer, static_cast<size_t>(n));
     }
     // The pipe stays open for the process's life, so that a later line cannot fail its writes.
-    std::thread([fd = out[0]] {
+    std::thread([fd = output] {
         char buffer[256];
         while (read(fd, buffer, sizeof buffer) > 0) {
         }

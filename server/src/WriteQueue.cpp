@@ -3,19 +3,23 @@
 #include <pthread.h>
 
 #include <chrono>
-#include <filesystem>
 
 namespace caucora::server {
 
 int WriteQueue::onCommit(void* self, sqlite3*, const char*, int logPages) {
     auto* db = static_cast<WriteQueue*>(self);
-    if (logPages >= db->limits_.checkpointPages) {
-        {
-            std::lock_guard<std::mutex> lock(db->checkpointMutex_);
-            db->checkpointDue_ = true;
-        }
-        db->checkpointWake_.notify_all();
+    // Counted from the last copy, not from the log's start: the log stays long between two
+    // restarts, and a copy after every commit would only add an fsync to each.
+    const int copied = db->copiedFrames_.load(std::memory_order_relaxed);
+    const int uncopied = logPages >= copied ? logPages - copied : logPages;  // less: restarted
+    if (uncopied < db->limits_.checkpointPages) return SQLITE_OK;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(db->checkpointMutex_);
+        wake = !db->checkpointDue_;
+        db->checkpointDue_ = true;
     }
+    if (wake) db->checkpointWake_.notify_all();
     return SQLITE_OK;
 }
 
@@ -63,28 +67,73 @@ WriteQueue::~WriteQueue() {
 void WriteQueue::checkpointLoop() {
     pthread_setname_np(pthread_self(), "db-checkpoint");
     SqliteConnection connection(path_);
-    // The busy wait bounds how long a truncate waits for the writer and the readers.
+    // A passive copy never waits, but the busy handler still covers a copy that meets the
+    // writer's restart.
     BusyWait wait{limits_.truncateWait};
     sqlite3_busy_handler(connection.handle(), &WriteQueue::onBusy, &wait);
-    const std::filesystem::path log = path_ + "-wal";
+    Statement& pageSize = connection.prepare("PRAGMA page_size");
+    pageSize.step();
+    // A log frame is a page and its 24-byte header.
+    const std::int64_t frameBytes = pageSize.integer(0) + 24;
+    connection.finishStatements();
     std::unique_lock<std::mutex> lock(checkpointMutex_);
     while (!checkpointStopping_) {
         checkpointWake_.wait_for(lock, std::chrono::seconds(1), [this] { return checkpointStopping_ || checkpointDue_; });
-        checkpointDue_ = false;
         lock.unlock();
         // Passive: copies what it can without waiting for readers or writers.
-        sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        std::error_code ignored;
-        const auto size = std::filesystem::file_size(log, ignored);
-        if (!ignored && static_cast<std::int64_t>(size) > limits_.truncateBytes) {
-            // Restarts the log from its start once the readers let go, and cuts the file back
-            // to journalSizeLimit; the pages that stay are written over in place, which costs
-            // the writer much less than growing a file cut to nothing. Fails with SQLITE_BUSY
-            // when a reader still pins the log; the next round tries again.
-            sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        int logFrames = 0;
+        int copiedFrames = 0;
+        auto copy = [&] {
+            // Both counts are -1 when the copy could not run (the writer's restart held it off).
+            sqlite3_wal_checkpoint_v2(connection.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+            if (copiedFrames >= 0) copiedFrames_.store(copiedFrames, std::memory_order_relaxed);
+        };
+        copy();
+        {
+            // Cleared after the copy: the commits made during it are judged against its count.
+            std::lock_guard<std::mutex> dueLock(checkpointMutex_);
+            checkpointDue_ = false;
+        }
+        const bool restart = logFrames * frameBytes > limits_.truncateBytes;
+        if (restart) {
+            // The restart holds up the writes while it copies what is left, so first catch up
+            // with what was written during the copy: each round has less to copy.
+            for (int round = 0; round < kCatchUpRounds; ++round) {
+                const int before = copiedFrames;
+                copy();
+                if (copiedFrames - before < kSmallCopyFrames) break;
+            }
+            restartDue_.store(true, std::memory_order_relaxed);
+            // The writer may be waiting for work; the restart should not wait for a write.
+            std::lock_guard<std::mutex> queueLock(queueMutex_);
+            if (writerWaiting_) {
+                writerWaiting_ = false;
+                queueFilled_.notify_one();
+            }
         }
         lock.lock();
+        // Two checkpoints cannot run at once: a copy started now would make the restart fail.
+        if (restart) {
+            checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [this] {
+                return checkpointStopping_ || !restartDue_.load(std::memory_order_relaxed);
+            });
+        }
     }
+}
+
+void WriteQueue::restartLogIfDue() {
+    if (!restartDue_.exchange(false, std::memory_order_relaxed)) return;
+    // Copies what the last passive copy left, then restarts the log from its start once no
+    // reader uses it; the next write then writes over the file's pages in place, which costs
+    // much less than growing a file cut to nothing. Fails with SQLITE_BUSY when a reader
+    // still pins the log past the wait; the checkpointer asks again after its next copy.
+    writerWait_.limit = limits_.truncateWait;
+    if (sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK) {
+        copiedFrames_.store(0, std::memory_order_relaxed);  // the next write starts the log anew
+    }
+    writerWait_.limit = kWriteWait;
+    { std::lock_guard<std::mutex> lock(checkpointMutex_); }  // the checkpointer waits for this
+    checkpointWake_.notify_all();
 }
 
 void WriteQueue::run(std::function<void(Connection&)> task) {
@@ -133,9 +182,15 @@ void WriteQueue::writerLoop() {
     std::vector<Job*> group;
     std::unique_lock<std::mutex> lock(queueMutex_);
     for (;;) {
-        while (queue_.empty() && !writerStopping_) {
+        while (queue_.empty() && !writerStopping_ && !restartDue_.load(std::memory_order_relaxed)) {
             writerWaiting_ = true;
             queueFilled_.wait(lock);
+        }
+        if (queue_.empty() && !writerStopping_) {
+            lock.unlock();
+            restartLogIfDue();
+            lock.lock();
+            continue;
         }
         // Queued writes are committed even when stopping: their callers are waiting.
         if (queue_.empty()) return;
@@ -161,6 +216,8 @@ void WriteQueue::writerLoop() {
         }
         if (wasEmpty) committedFilled_.notify_one();
         group.clear();
+        // After the hand-off, so that the callers of the group are not kept waiting by it.
+        restartLogIfDue();
         lock.lock();
     }
 }

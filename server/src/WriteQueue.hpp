@@ -14,12 +14,17 @@
 //   - the waker wakes the callers of a committed group (a wake-up costs a few microseconds,
 //     which the writer would otherwise spend per write instead of per group);
 //   - the checkpointer copies the log back into the database on a connection of its own,
-//     so that neither the copy nor its fsync ever holds up a write. Copying alone never
-//     shrinks the log under steady writes (some reader always pins a part of it), so once the
-//     log passes WalLimits::truncateBytes the checkpointer also restarts it from its start,
-//     waiting for the readers a few milliseconds at most, and the file is cut back to
-//     journalSizeLimit; the log stays bounded and the disk does not fill.
+//     so that neither the copy nor its fsync ever holds up a write.
+// Copying alone never shrinks the log under steady writes (some reader always pins a part of
+// it), so once the log holds more than WalLimits::truncateBytes the checkpointer asks the
+// writer to restart it from its start. The writer does so between two groups: it holds the
+// write lock already, and what is left to copy is only what it wrote since the last copy, so
+// the restart costs a short copy and waits for the readers a few milliseconds at most. (Run
+// from the checkpointer, a restart had to wait for the write lock and then held it through
+// a whole copy and fsync, stalling every write for milliseconds.) A reset log keeps at most
+// journalSizeLimit of its file, so the log stays bounded and the disk does not fill.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -37,7 +42,7 @@ namespace caucora::server {
 
 // How large the write-ahead log may grow.
 struct WalLimits {
-    int checkpointPages = 1000;                    // log pages after which a copy-back starts
+    int checkpointPages = 1000;                    // new log pages after which a copy-back starts
     std::int64_t truncateBytes = 16 << 20;         // log size past which it is restarted
     std::int64_t journalSizeLimit = 64 << 20;      // what a reset log keeps of its file
     std::chrono::milliseconds truncateWait{50};    // longest wait for readers before a restart
@@ -70,6 +75,8 @@ private:
 
     static void wake(Job& job);
     void commitGroup(std::vector<Job*>& group);
+    // Restarts the log when the checkpointer asked for it; on the writer thread, between groups.
+    void restartLogIfDue();
     void writerLoop();
     void wakerLoop();
     void checkpointLoop();
@@ -87,7 +94,9 @@ private:
     std::string path_;
     WalLimits limits_;
     std::unique_ptr<SqliteConnection> writer_;  // used only by the writer thread
-    BusyWait writerWait_{std::chrono::seconds(5)};
+    // How long a write waits out another connection's lock (a checkpoint's) before failing.
+    static constexpr std::chrono::microseconds kWriteWait = std::chrono::seconds(5);
+    BusyWait writerWait_{kWriteWait};  // its limit is shortened during a restart of the log
 
     std::mutex queueMutex_;
     std::condition_variable queueFilled_;  // wakes the writer thread
@@ -102,6 +111,15 @@ private:
     bool wakerStopping_ = false;
     std::thread wakerThread_;
 
+    // Before a restart, the checkpointer copies again until a round copies fewer frames than
+    // this (at most kCatchUpRounds more rounds).
+    static constexpr int kSmallCopyFrames = 256;
+    static constexpr int kCatchUpRounds = 3;
+    // Frames of the log that the last copy had copied back; the writer's commit hook starts
+    // a copy once checkpointPages more have been written.
+    std::atomic<int> copiedFrames_{0};
+    // Set by the checkpointer once the log has grown past truncateBytes; taken by the writer.
+    std::atomic<bool> restartDue_{false};
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool checkpointStopping_ = false;

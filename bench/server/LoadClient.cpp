@@ -215,10 +215,15 @@ private:
         due_.emplace(when, static_cast<uint32_t>(&c - conns_.data()));
     }
 
+    // As the game draws them: 12 hex digits of milliseconds since 1970, then 20 random ones.
     std::string idempotencyKey() {
+        const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
         char hex[33];
-        std::snprintf(hex, sizeof hex, "%016llx%016llx", static_cast<unsigned long long>(random_()),
-                      static_cast<unsigned long long>(random_()));
+        std::snprintf(hex, sizeof hex, "%012llx%016llx%04llx",
+                      static_cast<unsigned long long>(millis) & 0xffffffffffffULL,
+                      static_cast<unsigned long long>(random_()), static_cast<unsigned long long>(random_() & 0xffff));
         return hex;
     }
 

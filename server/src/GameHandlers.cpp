@@ -99,15 +99,20 @@ void addGameHandlers(Router& router, Games& games, Accounts& accounts) {
     router.json("/game/turnChange_After_WrongAnswer", [&](const RequestBody& b, const Caller& caller) {
         const TurnReport report = readReport(b);
         std::string text;
-        // The reply is written, and stored for a retry of its key, inside the report's own
-        // write: the report and its replay record commit together, in one commit.
-        games.report(b.id("user_id"), report, [&](Connection& c, const GameView& after) {
+        // The reply is stored for a retry of its key inside the report's own write: the report
+        // and its replay record commit together, in one commit.
+        Games::ReportWrite alsoWrite;
+        alsoWrite.replyFor = [&](const GameView& after) {
             // The turn end reads only the envelope; the standing is for tools and tests.
             Reply reply(true, "Turn reported");
             writeGameStanding(reply, after);
             text = reply.finish();
-            if (caller.pendingReply) caller.pendingReply->storeIn(c, text);
-        });
+            return text;
+        };
+        alsoWrite.store = [&](Connection& c, const std::string& reply) {
+            if (caller.pendingReply) caller.pendingReply->storeIn(c, reply);
+        };
+        games.report(b.id("user_id"), report, alsoWrite);
         return text;
     });
 

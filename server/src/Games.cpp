@@ -228,6 +228,7 @@ GameView Games::report(std::int64_t userId, const TurnReport& r, const ReportWri
     const std::int64_t badgeFor = judged.badgeFor;
     const bool finished = judged.finished;
     const std::string progress = encodeProgress(game);
+    const std::string reply = alsoWrite.replyFor ? alsoWrite.replyFor(view) : std::string();
     db_.write([&](Connection& c) {
         if (game.mode == GameMode::FullPrimary) {
             if (r.category >= 1 && r.category <= kCategoryCount) countAnswer(c, userId, r.category, 1, r.right ? 1 : 0);
@@ -237,7 +238,7 @@ GameView Games::report(std::int64_t userId, const TurnReport& r, const ReportWri
         if (badgeFor != 0) addToBadge(c, badgeFor);
         if (finished) finish(c, game);
         saveGame(c, game, progress);
-        if (alsoWrite) alsoWrite(c, view);
+        if (alsoWrite.store) alsoWrite.store(c, reply);
     });
     remember(game);
     return view;
@@ -262,7 +263,7 @@ GameView Games::reportInSharedStore(std::int64_t userId, const TurnReport& r, co
         if (judged.badgeFor != 0) addToBadge(c, judged.badgeFor);
         if (judged.finished) finish(c, judgedGame);
         saveGame(c, judgedGame);
-        if (alsoWrite) alsoWrite(c, view);
+        if (alsoWrite.store) alsoWrite.store(c, alsoWrite.replyFor ? alsoWrite.replyFor(view) : std::string());
         return view;
     }, WriteGuard::RowLocks);
 }

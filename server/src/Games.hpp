@@ -70,10 +70,15 @@ public:
 
     GameView create(std::int64_t userId, std::int64_t candidateId, const std::string& friendFacebookId, GameMode mode);
     GameView open(std::int64_t userId, std::int64_t gameId);
-    // The game after the report and the bots' answers; `players` is left empty. `alsoWrite`
-    // runs inside the report's own write, with the game as it will be committed, so that
-    // what it stores commits with the report or not at all.
-    using ReportWrite = std::function<void(Connection&, const GameView&)>;
+    // What a caller writes with a report. `replyFor` makes the reply from the game as it will
+    // be committed; where the game is judged before the write, it runs before it too, on the
+    // request's thread rather than the one writer's. `store` runs inside the report's own
+    // write with that reply, so that what it stores commits with the report or not at all.
+    struct ReportWrite {
+        std::function<std::string(const GameView&)> replyFor;
+        std::function<void(Connection&, const std::string& reply)> store;
+    };
+    // The game after the report and the bots' answers; `players` is left empty.
     GameView report(std::int64_t userId, const TurnReport& report, const ReportWrite& alsoWrite = {});
     void concede(std::int64_t userId, std::int64_t gameId);
     GameView rematch(std::int64_t userId, std::int64_t gameId);

@@ -14,12 +14,19 @@ std::optional<StoredReply> findStoredReply(Connection& c, std::string_view key) 
 }
 
 void storeReply(Connection& c, std::string_view key, const StoredReply& stored) {
-    c.prepare("INSERT INTO idempotency_keys "
-              "(key, path, caller_id, reply, session_for, sender_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
-              "ON CONFLICT (key) DO UPDATE SET path = excluded.path, caller_id = excluded.caller_id, "
-              "reply = excluded.reply, session_for = excluded.session_for, sender_hash = excluded.sender_hash, "
-              "created_at = excluded.created_at")
-        .bind(1, key)
+    // SQLite replaces a row of the same key by a new row at the end of the table, which keeps
+    // the table in the order of storing (see pruneStoredReplies). PostgreSQL updates it in place.
+    Statement& s = c.dialect() == SqlDialect::Sqlite
+                       ? c.prepare("INSERT OR REPLACE INTO idempotency_keys "
+                                   "(key, path, caller_id, reply, session_for, sender_hash, created_at) "
+                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+                       : c.prepare("INSERT INTO idempotency_keys "
+                                   "(key, path, caller_id, reply, session_for, sender_hash, created_at) "
+                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
+                                   "ON CONFLICT (key) DO UPDATE SET path = excluded.path, caller_id = excluded.caller_id, "
+                                   "reply = excluded.reply, session_for = excluded.session_for, "
+                                   "sender_hash = excluded.sender_hash, created_at = excluded.created_at");
+    s.bind(1, key)
         .bind(2, stored.path)
         .bind(3, stored.callerId)
         .bind(4, stored.reply)
@@ -49,7 +56,19 @@ void releaseReplyClaim(Connection& c, std::string_view key) {
 }
 
 void pruneStoredReplies(Connection& c) {
-    c.prepare("DELETE FROM idempotency_keys WHERE created_at < ?1").bind(1, nowSeconds() - kIdempotencyKeySeconds).run();
+    const std::int64_t cutoff = nowSeconds() - kIdempotencyKeySeconds;
+    if (c.dialect() == SqlDialect::Postgres) {
+        c.prepare("DELETE FROM idempotency_keys WHERE created_at < ?1").bind(1, cutoff).run();
+        return;
+    }
+    // The rows are in the order they were stored in, so the expired ones are the rows before
+    // the first one still young: found by reading from the table's start, in time proportional
+    // to what is deleted. (Should the clock step back, a row after it may expire first; it is
+    // ignored by findStoredReply and goes with a later prune.)
+    c.prepare("DELETE FROM idempotency_keys WHERE rowid < IFNULL((SELECT rowid FROM idempotency_keys "
+              "WHERE created_at >= ?1 ORDER BY rowid LIMIT 1), 9223372036854775807)")
+        .bind(1, cutoff)
+        .run();
 }
 
 }  // namespace caucora::server

@@ -106,7 +106,9 @@ CREATE TABLE IF NOT EXISTS sessions (
 );
 CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_id);
 
--- Replies by the client's Idempotency-Key, kept for a day.
+-- Replies by the client's Idempotency-Key, kept for a day. A reply is always stored as a new
+-- row, so the rows' order is the order they were stored in and the oldest are pruned from the
+-- start of the table; an index by age would add a page to every commit.
 CREATE TABLE IF NOT EXISTS idempotency_keys (
   key TEXT PRIMARY KEY,
   path TEXT NOT NULL,
@@ -116,7 +118,7 @@ CREATE TABLE IF NOT EXISTS idempotency_keys (
   sender_hash TEXT NOT NULL,
   created_at INTEGER NOT NULL
 );
-CREATE INDEX IF NOT EXISTS idempotency_keys_age ON idempotency_keys(created_at);
+DROP INDEX IF EXISTS idempotency_keys_age;
 
 CREATE TABLE IF NOT EXISTS match_pool (
   user_id INTEGER NOT NULL REFERENCES users(id),

@@ -6,42 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <thread>
 
-#include "PostgresDatabase.hpp"
-#include "SqliteDatabase.hpp"
-#include "TestBackend.hpp"
+#include "StoreTest.hpp"
 
 namespace caucora::server {
 namespace {
 
-enum class Store { Sqlite, Postgres };
+using server_tests::Store;
+using server_tests::storeName;
 
-class DatabaseTest : public ::testing::TestWithParam<Store> {
+class DatabaseTest : public server_tests::StoreTest {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("caucora-db-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(folder);
-        if (GetParam() == Store::Sqlite) {
-            db = std::make_unique<SqliteDatabase>((folder / "test.sqlite").string());
-        } else {
-            cluster = server_tests::postgresTestCluster();
-            if (!cluster) GTEST_SKIP() << "no PostgreSQL test cluster: CAUCORA_SERVER_TEST_POSTGRES_DIR is not set";
-            if (!cluster->unavailable().empty()) GTEST_SKIP() << cluster->unavailable();
-            database = cluster->createDatabase();
-            PostgresSettings settings;
-            settings.url = cluster->url(database);
-            db = std::make_unique<PostgresDatabase>(settings);
-        }
+        StoreTest::SetUp();
+        if (IsSkipped()) return;
         db->write([](Connection& c) { c.execute("CREATE TABLE t (k INTEGER PRIMARY KEY, v INTEGER)"); });
-    }
-    void TearDown() override {
-        db.reset();
-        if (!database.empty()) cluster->dropDatabase(database);
-        std::filesystem::remove_all(folder);
     }
     std::int64_t count() {
         return db->read([](Connection& c) {
@@ -50,11 +31,6 @@ protected:
             return s.integer(0);
         });
     }
-
-    std::filesystem::path folder;
-    server_test_support::PostgresTestCluster* cluster = nullptr;
-    std::string database;  // PostgreSQL: the test's own
-    std::unique_ptr<Database> db;
 };
 
 TEST_P(DatabaseTest, AFailedWriteIsUndoneAloneWhileItsGroupCommits) {
@@ -104,10 +80,6 @@ TEST_P(DatabaseTest, AReadSeesEveryWriteThatReturnedBeforeIt) {
     }
 }
 
-// Apart, so that each test run takes its own store's instances.
-std::string storeName(const ::testing::TestParamInfo<Store>& info) {
-    return info.param == Store::Sqlite ? "sqlite" : "postgresql";
-}
 INSTANTIATE_TEST_SUITE_P(Sqlite, DatabaseTest, ::testing::Values(Store::Sqlite), storeName);
 INSTANTIATE_TEST_SUITE_P(Postgres, DatabaseTest, ::testing::Values(Store::Postgres), storeName);
 

@@ -1,5 +1,6 @@
 #include "LoadProcess.hpp"
 
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -33,6 +34,16 @@ void raiseOpenFileLimit() {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }
+}
+
+int loadBenchmarkMain(int argc, char** argv) {
+    raiseOpenFileLimit();
+    if (serveLoadClient(argc, argv)) return 0;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace bench_server

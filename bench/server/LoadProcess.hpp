@@ -1,7 +1,7 @@
 #pragma once
 // A load run in a process of its own: the benchmark program starts itself again with
 // --load-client and the plan as arguments, and reads the result line the child prints. A
-// program that uses this answers --load-client in its main() with serveLoadClient().
+// program that uses this has loadBenchmarkMain() as its main().
 
 #include <string>
 
@@ -22,5 +22,9 @@ bool serveLoadClient(int argc, char** argv);
 
 // Lifts the open-file limit to its hard maximum: runs of many connections need one each.
 void raiseOpenFileLimit();
+
+// The main() of a program whose benchmarks run load processes: raises the open-file limit,
+// serves --load-client when started as a child, and otherwise runs the benchmarks.
+int loadBenchmarkMain(int argc, char** argv);
 
 }  // namespace bench_server

@@ -190,12 +190,4 @@ BENCHMARK(BM_TurnReportSqliteAndPostgres)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    raiseOpenFileLimit();
-    if (serveLoadClient(argc, argv)) return 0;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_server::loadBenchmarkMain(argc, argv); }

@@ -239,12 +239,4 @@ BENCHMARK(BM_TurnReport)->Apply(reportRuns);
 BENCHMARK(BM_GamesListPaced)->Apply(listRuns);
 BENCHMARK(BM_TurnReportPaced)->Apply(reportRuns);
 
-int main(int argc, char** argv) {
-    raiseOpenFileLimit();
-    if (serveLoadClient(argc, argv)) return 0;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_server::loadBenchmarkMain(argc, argv); }
